@@ -1,0 +1,131 @@
+#pragma once
+// DOS file services (INT 21h) over Linux folders: drive letters mapped to
+// host folders, one current directory per drive, 8.3 names for every host
+// entry, Find First/Next, handles, and DOS error codes.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kf {
+
+class Machine;
+
+namespace dosError {
+constexpr uint16_t none = 0;
+constexpr uint16_t invalidFunction = 0x01;
+constexpr uint16_t fileNotFound = 0x02;
+constexpr uint16_t pathNotFound = 0x03;
+constexpr uint16_t tooManyOpenFiles = 0x04;
+constexpr uint16_t accessDenied = 0x05;
+constexpr uint16_t invalidHandle = 0x06;
+constexpr uint16_t invalidDrive = 0x0F;
+constexpr uint16_t currentDirectory = 0x10;
+constexpr uint16_t notSameDevice = 0x11;
+constexpr uint16_t noMoreFiles = 0x12;
+constexpr uint16_t writeProtect = 0x13;
+constexpr uint16_t driveNotReady = 0x15;
+constexpr uint16_t writeFault = 0x1D;
+constexpr uint16_t readFault = 0x1E;
+}  // namespace dosError
+
+namespace dosAttr {
+constexpr uint8_t readOnly = 0x01, hidden = 0x02, system = 0x04, volume = 0x08, directory = 0x10, archive = 0x20;
+}
+
+// A result with the DOS error code (0 on success).
+template <class T>
+struct DosResult {
+  T value{};
+  uint16_t error = dosError::none;
+  bool ok() const { return error == dosError::none; }
+};
+using DosStatus = DosResult<bool>;
+
+// The find record (disk transfer area) of functions 4Eh/4Fh.
+struct FindRecord {
+  static constexpr int size = 43;
+  static constexpr int attrOffset = 21, timeOffset = 22, dateOffset = 24, sizeOffset = 26, nameOffset = 30;
+  uint8_t* bytes;  // at least 43 bytes, owned by the caller
+};
+
+struct DosDateTime {
+  uint16_t time = 0;  // hours<<11 | minutes<<5 | seconds/2
+  uint16_t date = 0;  // (year-1980)<<9 | month<<5 | day
+};
+
+enum class OpenMode : uint8_t { read = 0, write = 1, readWrite = 2 };
+enum class SeekFrom : uint8_t { start = 0, current = 1, end = 2 };
+
+struct DiskSpace {
+  uint64_t freeBytes = 0;
+  uint64_t totalBytes = 0;
+};
+
+class Dos {
+ public:
+  // `drives` maps 'A'..'Z' to host folders; `environment` is the process
+  // environment as NAME=VALUE strings.
+  Dos(Machine& machine, std::map<char, std::string> drives, std::vector<std::string> environment);
+  ~Dos();
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
+
+  // Parses KESTRAFON_DRIVES ("C=/;D=/mnt/usb"); C: is "/" when unset.
+  static std::map<char, std::string> drivesFromSetting(const char* value);
+
+  // The environment block as DOS lays it out: NAME=VALUE\0...\0\0.
+  std::string environmentBlock() const;
+
+  // --- drives and directories ------------------------------------------
+  uint8_t currentDisk() const;              // 19h: 0 = A
+  uint8_t selectDisk(uint8_t drive);        // 0Eh: returns the number of logical drives
+  uint8_t driveCount() const;               // highest mapped letter, at least C
+  // 47h: drive 0 = default, 1 = A; the path without drive and leading backslash, upper-case 8.3 names.
+  DosResult<std::string> getCurrentDirectory(uint8_t drive);
+  DosStatus changeDirectory(const std::string& path);  // 3Bh
+  DosStatus removeDirectory(const std::string& path);  // 3Ah
+  DosStatus makeDirectory(const std::string& path);    // 39h
+  DosResult<DiskSpace> freeDiskSpace(uint8_t drive);   // 36h: drive 0 = default, 1 = A
+
+  // --- find ------------------------------------------------------------
+  DosStatus findFirst(const std::string& mask, uint8_t attrMask, FindRecord dta);  // 4Eh
+  DosStatus findNext(FindRecord dta);                                              // 4Fh
+  // The full 64-bit size of the entry the last find reported.
+  uint64_t lastFoundSize() const;
+
+  // --- handles ---------------------------------------------------------
+  DosResult<uint16_t> open(const std::string& path, OpenMode mode);   // 3Dh
+  DosResult<uint16_t> create(const std::string& path, uint8_t attr);  // 3Ch, truncates
+  DosResult<uint32_t> read(uint16_t handle, uint8_t* buffer, uint32_t count);         // 3Fh
+  DosResult<uint32_t> write(uint16_t handle, const uint8_t* buffer, uint32_t count);  // 40h, short on a full disk
+  DosResult<uint64_t> seek(uint16_t handle, int64_t offset, SeekFrom from);           // 42h
+  DosStatus close(uint16_t handle);                                                   // 3Eh
+  DosResult<DosDateTime> getFileDateTime(uint16_t handle);                            // 5700h
+  DosStatus setFileDateTime(uint16_t handle, DosDateTime when);                       // 5701h
+
+  // --- entries ---------------------------------------------------------
+  DosStatus deleteFile(const std::string& path);                               // 41h
+  DosStatus rename(const std::string& from, const std::string& to);            // 56h
+  DosResult<uint8_t> getAttributes(const std::string& path);                   // 4300h
+  // Whether two paths name the same host file (device and inode).
+  DosResult<bool> sameFile(const std::string& a, const std::string& b);
+
+  uint16_t extendedError() const;  // 59h: the last error
+
+  // The host path a DOS path resolves to (for the printer and messages).
+  DosResult<std::string> hostPath(const std::string& path);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// DOS date and time words from a host time, clamped to 1980..2107.
+DosDateTime toDosDateTime(int64_t epochSeconds);
+// The DOS error code for an errno value.
+uint16_t dosErrorFromErrno(int err);
+
+}  // namespace kf

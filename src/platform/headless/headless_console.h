@@ -1,0 +1,50 @@
+#pragma once
+// A console without a terminal: input comes from a queue that a test fills,
+// time is a virtual clock that only sleeps advance, and the bell is counted.
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "platform/console.h"
+
+namespace kf {
+
+class HeadlessConsole : public Console {
+ public:
+  HeadlessConsole();
+
+  void present(const VideoMemory& video, PointerCell pointer) override;
+  std::optional<InputEvent> nextEvent(int timeoutMs) override;
+  void bell() override { ++beeps_; }
+  uint64_t monotonicMs() override { return clockMs_; }
+  LocalTime localTime() override;
+  void sleepMs(int ms) override { clockMs_ += ms > 0 ? static_cast<uint64_t>(ms) : 0; }
+  bool monochrome() const override { return monochrome_; }
+
+  void setMonochrome(bool on) { monochrome_ = on; }
+  // The wall-clock time at virtual time 0.
+  void setStartTime(const LocalTime& t);
+
+  void feed(const InputEvent& e) { queue_.push_back(e); }
+  bool queueEmpty() const { return queue_.empty(); }
+
+  // Called when the program waits for input and nothing is queued: the test
+  // looks at the screen and feeds more, or ends the run.
+  void setIdleHandler(std::function<void()> handler) { onIdle_ = std::move(handler); }
+
+  int beeps() const { return beeps_; }
+  uint64_t presents() const { return presents_; }
+  PointerCell lastPointer() const { return pointer_; }
+
+ private:
+  std::deque<InputEvent> queue_;
+  std::function<void()> onIdle_;
+  uint64_t clockMs_ = 0;
+  int64_t startEpoch_ = 0;
+  int beeps_ = 0;
+  uint64_t presents_ = 0;
+  PointerCell pointer_{};
+  bool monochrome_ = false;
+};
+
+}  // namespace kf

@@ -1,0 +1,241 @@
+#include "platform/machine.h"
+
+#include <algorithm>
+
+namespace kf {
+
+namespace {
+constexpr int idleWaitMs = 20;      // an idle input check may wait this long
+constexpr uint64_t paintPaceMs = 30;  // at most one frame this often while busy
+constexpr uint32_t busyCheckStride = 256;  // busy input checks between looks at the console
+}  // namespace
+
+Machine::Machine(Console& console, bool mouseAvailable) : console_(console), mouseAvailable_(mouseAvailable) {
+  for (int i = 0; i < screenCells; ++i) {
+    video_.bytes[i * 2] = ' ';
+    video_.bytes[i * 2 + 1] = 0x07;
+  }
+}
+
+// ---------------------------------------------------------------- video
+
+void Machine::writeCellAt(int cell, uint8_t ch, uint8_t attr) {
+  lastWasInputCheck_ = false;
+  if (cell < 0 || cell >= screenCells) return;
+  uint8_t* p = &video_.bytes[cell * 2];
+  if (p[0] == ch && p[1] == attr) return;
+  p[0] = ch;
+  p[1] = attr;
+  ++video_.version;
+}
+
+void Machine::writeCell(int row, int col, uint8_t ch, uint8_t attr) {
+  if (row < 0 || row >= screenRows || col < 0 || col >= screenCols) return;
+  writeCellAt(row * screenCols + col, ch, attr);
+}
+
+uint8_t Machine::readChar(int row, int col) const {
+  if (row < 0 || row >= screenRows || col < 0 || col >= screenCols) return 0;
+  return video_.bytes[(row * screenCols + col) * 2];
+}
+
+uint8_t Machine::readAttr(int row, int col) const {
+  if (row < 0 || row >= screenRows || col < 0 || col >= screenCols) return 0;
+  return video_.bytes[(row * screenCols + col) * 2 + 1];
+}
+
+void Machine::scrollUp(int top, int left, int bottom, int right, int lines, uint8_t attr) {
+  lastWasInputCheck_ = false;
+  top = std::max(top, 0);
+  left = std::max(left, 0);
+  bottom = std::min(bottom, screenRows - 1);
+  right = std::min(right, screenCols - 1);
+  if (top > bottom || left > right) return;
+  int height = bottom - top + 1;
+  if (lines <= 0 || lines >= height) lines = height;
+  for (int r = top; r <= bottom; ++r) {
+    for (int c = left; c <= right; ++c) {
+      int from = r + lines;
+      if (from <= bottom)
+        writeCell(r, c, readChar(from, c), readAttr(from, c));
+      else
+        writeCell(r, c, ' ', attr);
+    }
+  }
+}
+
+void Machine::scrollDown(int top, int left, int bottom, int right, int lines, uint8_t attr) {
+  lastWasInputCheck_ = false;
+  top = std::max(top, 0);
+  left = std::max(left, 0);
+  bottom = std::min(bottom, screenRows - 1);
+  right = std::min(right, screenCols - 1);
+  if (top > bottom || left > right) return;
+  int height = bottom - top + 1;
+  if (lines <= 0 || lines >= height) lines = height;
+  for (int r = bottom; r >= top; --r) {
+    for (int c = left; c <= right; ++c) {
+      int from = r - lines;
+      if (from >= top)
+        writeCell(r, c, readChar(from, c), readAttr(from, c));
+      else
+        writeCell(r, c, ' ', attr);
+    }
+  }
+}
+
+void Machine::setCursorPosition(int row, int col) {
+  lastWasInputCheck_ = false;
+  if (video_.cursorRow == row && video_.cursorCol == col) return;
+  video_.cursorRow = row;
+  video_.cursorCol = col;
+  ++video_.version;
+}
+
+void Machine::setCursorShape(uint8_t start, uint8_t end) {
+  lastWasInputCheck_ = false;
+  video_.cursorStart = start;
+  video_.cursorEnd = end;
+  video_.cursorVisible = (start & 0x20) == 0;
+  ++video_.version;
+}
+
+// ---------------------------------------------------------------- input
+
+PointerCell Machine::pointerCell() const {
+  if (!mouseAvailable_ || !mouse_.pointerShown()) return {};
+  return {true, mouse_.y() / 8, mouse_.x() / 8};
+}
+
+void Machine::refresh() {
+  PointerCell pointer = pointerCell();
+  bool pointerMoved = pointer.visible != presentedPointer_.visible || pointer.row != presentedPointer_.row ||
+                      pointer.col != presentedPointer_.col;
+  if (video_.version == presentedVersion_ && !pointerMoved) return;
+  console_.present(video_, pointer);
+  presentedVersion_ = video_.version;
+  presentedPointer_ = pointer;
+  lastPresentMs_ = console_.monotonicMs();
+  ++presentCount_;
+}
+
+void Machine::apply(const InputEvent& e) {
+  if (e.kind == InputEvent::Kind::key) {
+    if (keyBuffer_.size() < keyBufferSize) keyBuffer_.push_back(e.key);
+  } else if (mouseAvailable_) {
+    mouse_.report(e.row, e.col, e.buttons);
+  }
+}
+
+void Machine::pump(bool idle) {
+  if (pending_.empty()) {
+    if (idle) {
+      refresh();
+      if (auto e = console_.nextEvent(idleWaitMs)) pending_.push_back(*e);
+    } else if (console_.monotonicMs() - lastPresentMs_ >= paintPaceMs) {
+      refresh();
+    }
+    while (auto e = console_.nextEvent(0)) pending_.push_back(*e);
+  }
+  // Apply events in order, but stop after a button change so that every
+  // press is seen by at least one poll before its release.
+  uint8_t before = mouse_.buttons();
+  while (!pending_.empty()) {
+    InputEvent e = pending_.front();
+    pending_.pop_front();
+    apply(e);
+    if (e.kind == InputEvent::Kind::mouse && mouse_.buttons() != before) break;
+  }
+}
+
+void Machine::inputCheck() {
+  if (lastWasInputCheck_) {
+    pump(true);
+  } else {
+    // Busy: the program checks between bytes of work. Looking at the console
+    // costs a system call, so only every so many checks.
+    if (++busyChecks_ % busyCheckStride == 0 || !pending_.empty()) pump(false);
+  }
+  lastWasInputCheck_ = true;
+}
+
+std::optional<KeyCode> Machine::peekKey() {
+  inputCheck();
+  if (keyBuffer_.empty()) return std::nullopt;
+  return keyBuffer_.front();
+}
+
+KeyCode Machine::readKey() {
+  while (keyBuffer_.empty()) {
+    lastWasInputCheck_ = true;  // waiting for a key is idle from the start
+    inputCheck();
+  }
+  KeyCode k = keyBuffer_.front();
+  keyBuffer_.pop_front();
+  lastWasInputCheck_ = false;
+  return k;
+}
+
+void Machine::flushKeys() { keyBuffer_.clear(); }
+
+std::pair<bool, int> Machine::resetMouse() {
+  lastWasInputCheck_ = false;
+  if (!mouseAvailable_) return {false, 0};
+  mouse_.reset();
+  return {true, 2};
+}
+
+void Machine::showPointer() {
+  if (mouseAvailable_) mouse_.show();
+}
+
+void Machine::hidePointer() {
+  if (mouseAvailable_) mouse_.hide();
+}
+
+MouseStatus Machine::mouseStatus() {
+  inputCheck();
+  if (!mouseAvailable_) return {};
+  return {mouse_.x(), mouse_.y(), mouse_.buttons()};
+}
+
+void Machine::setMousePosition(int x, int y) {
+  lastWasInputCheck_ = false;
+  if (mouseAvailable_) mouse_.moveTo(x, y);
+}
+
+MousePressInfo Machine::mousePressCount(int button) {
+  inputCheck();
+  if (!mouseAvailable_) return {};
+  return mouse_.takePressCount(button);
+}
+
+void Machine::setMouseHorizontalLimits(int a, int b) {
+  lastWasInputCheck_ = false;
+  if (mouseAvailable_) mouse_.setHorizontalLimits(a, b);
+}
+
+void Machine::setMouseVerticalLimits(int a, int b) {
+  lastWasInputCheck_ = false;
+  if (mouseAvailable_) mouse_.setVerticalLimits(a, b);
+}
+
+// ------------------------------------------------------ speaker and time
+
+void Machine::bell() {
+  lastWasInputCheck_ = false;
+  console_.bell();
+}
+
+void Machine::delayMs(int ms) {
+  lastWasInputCheck_ = false;
+  refresh();
+  if (ms > 0) console_.sleepMs(ms);
+}
+
+LocalTime Machine::now() {
+  lastWasInputCheck_ = false;
+  return console_.localTime();
+}
+
+}  // namespace kf

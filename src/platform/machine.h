@@ -1,0 +1,103 @@
+#pragma once
+// The PC the program was written for, as far as it needs one: video memory
+// with its cursor (INT 10h), the keyboard buffer (INT 16h), the mouse driver
+// (INT 33h), the speaker, delays and the clock. Everything goes through a
+// Console below it.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "platform/console.h"
+#include "platform/key_codes.h"
+#include "platform/mouse_driver.h"
+#include "platform/video_memory.h"
+
+namespace kf {
+
+struct MouseStatus {
+  int x = 0;
+  int y = 0;
+  uint8_t buttons = 0;
+};
+
+class Machine {
+ public:
+  explicit Machine(Console& console, bool mouseAvailable = true);
+
+  Console& console() { return console_; }
+  const VideoMemory& video() const { return video_; }
+  bool monochrome() const { return console_.monochrome(); }
+
+  // --- video (INT 10h) -------------------------------------------------
+  void writeCell(int row, int col, uint8_t ch, uint8_t attr);
+  void writeCellAt(int cell, uint8_t ch, uint8_t attr);  // linear cell number
+  uint8_t readChar(int row, int col) const;
+  uint8_t readAttr(int row, int col) const;
+  // Functions 06h/07h: scroll the rectangle by `lines` (0 clears it),
+  // filling the freed rows with blanks in `attr`.
+  void scrollUp(int top, int left, int bottom, int right, int lines, uint8_t attr);
+  void scrollDown(int top, int left, int bottom, int right, int lines, uint8_t attr);
+  void setCursorPosition(int row, int col);
+  void setCursorShape(uint8_t start, uint8_t end);
+
+  // --- keyboard (INT 16h) ----------------------------------------------
+  // Function 01h: the waiting key, left in the buffer.
+  std::optional<KeyCode> peekKey();
+  // Function 00h: waits for a key and removes it.
+  KeyCode readKey();
+  void flushKeys();
+
+  // --- mouse (INT 33h) -------------------------------------------------
+  bool mouseAvailable() const { return mouseAvailable_; }
+  // Function 00h: status (0 = no driver) and the number of buttons.
+  std::pair<bool, int> resetMouse();
+  void showPointer();
+  void hidePointer();
+  MouseStatus mouseStatus();                  // 03h: an input check
+  void setMousePosition(int x, int y);        // 04h
+  MousePressInfo mousePressCount(int button); // 05h: an input check
+  void setMouseHorizontalLimits(int a, int b);
+  void setMouseVerticalLimits(int a, int b);
+  const MouseDriver& mouseDriver() const { return mouse_; }
+
+  // --- speaker, delays, time -------------------------------------------
+  void bell();
+  void delayMs(int ms);
+  LocalTime now();
+  uint64_t monotonicMs() { return console_.monotonicMs(); }
+
+  // Any platform call that is not an input check (file, printer) says so,
+  // which tells the next input check that the program is busy, not idle.
+  void activity() { lastWasInputCheck_ = false; }
+
+  // Shows video memory now if it changed (used before waiting and exiting).
+  void refresh();
+
+  // Test hooks: how often the console was asked to present.
+  uint64_t presentCount() const { return presentCount_; }
+
+ private:
+  static constexpr size_t keyBufferSize = 15;
+
+  void inputCheck();
+  void pump(bool idle);
+  void apply(const InputEvent& e);
+  PointerCell pointerCell() const;
+
+  Console& console_;
+  bool mouseAvailable_;
+  VideoMemory video_;
+  std::deque<KeyCode> keyBuffer_;
+  std::deque<InputEvent> pending_;
+  MouseDriver mouse_;
+
+  bool lastWasInputCheck_ = false;
+  uint32_t busyChecks_ = 0;
+  uint64_t lastPresentMs_ = 0;
+  uint64_t presentedVersion_ = ~0ull;
+  PointerCell presentedPointer_{};
+  uint64_t presentCount_ = 0;
+};
+
+}  // namespace kf

@@ -1,0 +1,39 @@
+#include "platform/mouse_driver.h"
+
+#include <gtest/gtest.h>
+
+namespace kf {
+namespace {
+
+TEST(MouseDriver, ClampsReportsIntoLimitsAndCountsPresses) {
+  MouseDriver m;
+  m.setHorizontalLimits(448, 632);
+  m.setVerticalLimits(56, 72);
+  m.report(2, 10, 0);  // left of and above the limits
+  EXPECT_EQ(m.x(), 448);
+  EXPECT_EQ(m.y(), 56);
+  m.report(7, 60, 1);
+  m.report(7, 60, 0);
+  m.report(7, 60, 1);
+  EXPECT_EQ(m.buttons(), 1);
+  MousePressInfo left = m.takePressCount(0);
+  EXPECT_EQ(left.count, 2);
+  EXPECT_EQ(left.x, 480);
+  EXPECT_EQ(left.y, 56);
+  EXPECT_EQ(m.takePressCount(0).count, 0);
+}
+
+TEST(MouseDriver, ShowCountNestsLikeTheDriver) {
+  MouseDriver m;
+  EXPECT_FALSE(m.pointerShown());
+  m.show();
+  EXPECT_TRUE(m.pointerShown());
+  m.show();  // does not go above 0
+  m.hide();
+  EXPECT_FALSE(m.pointerShown());
+  m.show();
+  EXPECT_TRUE(m.pointerShown());
+}
+
+}  // namespace
+}  // namespace kf
