@@ -139,9 +139,9 @@ class Screen {
   static uint8_t upperCase(uint8_t ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<uint8_t>(ch - 32) : ch; }
 
   // The open menu's state for the click rules.
+  // The first item stands on the row of the top mouse limit; the bar row is
+  // the row of CursorPos.
   int menuItem = 1;
-  int menuBarRow = 0;
-  int menuFirstItemRow = 0;
   bool menuItemClicksOff = false;
   bool driveMenuOpen = false;
   bool menuMissFlag = false;
@@ -156,8 +156,8 @@ class Screen {
   std::array<uint8_t, windowStoreSize> store_{};
   size_t stackTop_ = 0;     // where the next record begins
   int depth_ = 0;           // records on the stack
-  int refusedPushes_ = 0;   // refused pushes not yet popped
-  std::array<uint8_t, 64> pushRefused_{};  // per nesting level: was that push refused
+  std::array<uint8_t, 64> pushRefused_{};     // per nesting level: was that push refused
+  std::array<uint16_t, 64> recordStarts_{};   // per nesting level: where its record begins
   int limitLeft_ = 0, limitRight_ = 632, limitTop_ = 0, limitBottom_ = 192;
 };
 

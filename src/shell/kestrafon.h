@@ -1,0 +1,55 @@
+#pragma once
+// The whole program as one object: the machine it runs on, the settings
+// record, the toolkit and every subsystem. A test creates one afresh on the
+// headless console; the terminal program creates one on the terminal.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/dos/dos.h"
+#include "platform/machine.h"
+#include "screen/screen.h"
+#include "shell/settings_block.h"
+#include "shell/shell_state.h"
+
+namespace kf {
+
+struct ProgramSetup {
+  std::map<char, std::string> drives;    // drive letter to host folder
+  std::string startDirectory;            // host folder the program starts in
+  std::vector<std::string> environment;  // NAME=VALUE
+  bool mouse = true;
+};
+
+enum class LoopStep { takeCommand, fullRedraw, quit };
+
+class Kestrafon {
+ public:
+  Kestrafon(Console& console, const ProgramSetup& setup);
+
+  // Start-up, title screen, main loop; returns the exit code after Quit.
+  int run();
+
+  Machine machine;
+  SettingsBlock settings;
+  Screen screen;
+  Dos dos;
+  ShellState shell;
+
+ private:
+  void startUp();
+  void titleScreen();
+  void fullRedraw();
+  // Serves one command and the menus it chains to.
+  LoopStep dispatch(uint8_t command);
+  // Opens pull-down `number`, then whichever menu it chains to.
+  LoopStep openMenu(int number);
+  uint8_t getCommand();
+  uint8_t quitMenu();
+  void exitProgram();
+  // Selects the start drive and changes to the start directory.
+  bool returnToStartDirectory();
+};
+
+}  // namespace kf

@@ -1,0 +1,184 @@
+#include "harness/test_app.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace kf::test {
+
+namespace {
+// Thrown on the program's thread to end a run the test has finished with.
+struct RunEnded {};
+
+constexpr auto programStepLimit = std::chrono::seconds(30);
+
+std::filesystem::path makeTempRoot() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kestrafon-test-XXXXXX").string();
+  char* made = mkdtemp(pattern.data());
+  return made ? std::filesystem::path(made) : std::filesystem::path();
+}
+}  // namespace
+
+TestApp::TestApp(AppOptions options) : options_(std::move(options)), root_(makeTempRoot()) {
+  console_.setMonochrome(options_.monochrome);
+  console_.setStartTime(options_.startTime);
+  console_.setIdleHandler([this] { onIdle(); });
+
+  ProgramSetup setup;
+  setup.drives['C'] = root_.string();
+  for (const auto& [letter, folder] : options_.extraDrives) {
+    std::filesystem::create_directories(root_ / folder);
+    setup.drives[letter] = (root_ / folder).string();
+  }
+  if (!options_.startFolder.empty()) std::filesystem::create_directories(root_ / options_.startFolder);
+  setup.startDirectory = (root_ / options_.startFolder).string();
+  setup.environment = options_.environment;
+  setup.mouse = options_.mouse;
+  app_ = std::make_unique<Kestrafon>(console_, setup);
+}
+
+TestApp::~TestApp() {
+  {
+    std::unique_lock lock(mutex_);
+    ending_ = true;
+    if (state_ == State::waiting) state_ = State::running;
+    changed_.notify_all();
+  }
+  if (thread_.joinable()) thread_.join();
+  app_.reset();
+  std::error_code ignored;
+  std::filesystem::permissions(root_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(root_, ignored);
+}
+
+void TestApp::writeFile(const std::string& relative, const std::string& content) {
+  std::filesystem::path p = root_ / relative;
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << content;
+}
+
+std::string TestApp::readFile(const std::string& relative) const {
+  std::ifstream in(root_ / relative, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+bool TestApp::exists(const std::string& relative) const { return std::filesystem::exists(root_ / relative); }
+
+void TestApp::makeFolder(const std::string& relative) { std::filesystem::create_directories(root_ / relative); }
+
+void TestApp::onIdle() {
+  std::unique_lock lock(mutex_);
+  if (!console_.queueEmpty()) return;
+  state_ = State::waiting;
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return state_ == State::running; });
+  if (ending_ && console_.queueEmpty()) throw RunEnded{};
+}
+
+void TestApp::start() {
+  {
+    std::unique_lock lock(mutex_);
+    state_ = State::running;
+  }
+  thread_ = std::thread([this] {
+    int code = -1;
+    try {
+      code = app_->run();
+    } catch (const RunEnded&) {
+    }
+    std::unique_lock lock(mutex_);
+    exitCode_ = code;
+    state_ = State::finished;
+    changed_.notify_all();
+  });
+  std::unique_lock lock(mutex_);
+  if (!changed_.wait_for(lock, programStepLimit, [this] { return state_ != State::running; }))
+    ADD_FAILURE() << "the program did not come to wait for input";
+}
+
+void TestApp::startToMainScreen() {
+  start();
+  key(keys::enter);
+}
+
+void TestApp::resumeAndWait() {
+  std::unique_lock lock(mutex_);
+  if (state_ != State::waiting) return;
+  state_ = State::running;
+  changed_.notify_all();
+  if (!changed_.wait_for(lock, programStepLimit, [this] { return state_ != State::running; }))
+    ADD_FAILURE() << "the program did not come back to wait for input";
+}
+
+void TestApp::feed(const InputEvent& e) {
+  std::unique_lock lock(mutex_);
+  console_.feed(e);
+}
+
+void TestApp::key(KeyCode k) {
+  feed(InputEvent::ofKey(k));
+  resumeAndWait();
+}
+
+void TestApp::keysAtOnce(const std::vector<KeyCode>& ks) {
+  for (KeyCode k : ks) feed(InputEvent::ofKey(k));
+  resumeAndWait();
+}
+
+void TestApp::type(const std::string& text) {
+  for (char c : text) key(asciiKey(c));
+}
+
+void TestApp::mouseMove(int row, int col) {
+  feed(InputEvent::ofMouse(row, col, 0));
+  resumeAndWait();
+}
+
+void TestApp::press(int row, int col, uint8_t buttons) {
+  feed(InputEvent::ofMouse(row, col, buttons));
+  resumeAndWait();
+}
+
+void TestApp::release(int row, int col) {
+  feed(InputEvent::ofMouse(row, col, 0));
+  resumeAndWait();
+}
+
+void TestApp::click(int row, int col) {
+  feed(InputEvent::ofMouse(row, col, 0));
+  feed(InputEvent::ofMouse(row, col, 1));
+  feed(InputEvent::ofMouse(row, col, 0));
+  resumeAndWait();
+}
+
+void TestApp::rightClick(int row, int col) {
+  feed(InputEvent::ofMouse(row, col, 0));
+  feed(InputEvent::ofMouse(row, col, 2));
+  feed(InputEvent::ofMouse(row, col, 0));
+  resumeAndWait();
+}
+
+bool TestApp::exited() const {
+  std::unique_lock lock(mutex_);
+  return state_ == State::finished && exitCode_ >= 0;
+}
+
+uint8_t TestApp::charAt(int row, int col) const { return app_->machine.video().bytes[(row * 80 + col) * 2]; }
+
+uint8_t TestApp::attrAt(int row, int col) const { return app_->machine.video().bytes[(row * 80 + col) * 2 + 1]; }
+
+std::string TestApp::text(int row, int col, int length) const {
+  std::string out;
+  for (int i = 0; i < length && col + i < 80; ++i) out.push_back(static_cast<char>(charAt(row, col + i)));
+  return out;
+}
+
+int TestApp::cursorRow() const { return app_->machine.video().cursorRow; }
+int TestApp::cursorCol() const { return app_->machine.video().cursorCol; }
+
+}  // namespace kf::test
