@@ -1,0 +1,46 @@
+#pragma once
+// A bare toolkit on the headless console, for the services that need no
+// program around them.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/headless/headless_console.h"
+#include "platform/machine.h"
+#include "screen/screen.h"
+#include "shell/settings_block.h"
+
+namespace kf::test {
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  ScreenTest() : machine(console), settings(SettingsBlock::defaults()), screen(machine, settings) {
+    screen.resetMouse();
+    // A test that runs out of input is wrong; end it rather than wait forever.
+    console.setIdleHandler([this] {
+      if (console.queueEmpty()) throw std::runtime_error("the test fed no more input");
+    });
+  }
+
+  std::string text(int row, int col, int length) const {
+    std::string out;
+    for (int i = 0; i < length; ++i) out.push_back(static_cast<char>(machine.readChar(row, col + i)));
+    return out;
+  }
+  uint8_t attr(int row, int col) const { return machine.readAttr(row, col); }
+  void fill(uint8_t ch, uint8_t a) {
+    for (int r = 0; r < 25; ++r)
+      for (int c = 0; c < 80; ++c) machine.writeCell(r, c, ch, a);
+  }
+  void queueKeys(const std::string& s) {
+    for (char c : s) console.feed(InputEvent::ofKey(asciiKey(c)));
+  }
+
+  HeadlessConsole console;
+  Machine machine;
+  SettingsBlock settings;
+  Screen screen;
+};
+
+}  // namespace kf::test
