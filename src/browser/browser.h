@@ -55,6 +55,9 @@ class Browser {
   void drawStatusLine();
   void drawListFrame();
   void toggleBoxSet();
+  void drawHeader();                     // row 0: title and path
+  void drawFilterIndicator();            // the filter glyph of the status line
+  void drawLineNumberIndicator();        // the line-number glyph of the status line
 
  private:
   Screen& screen_;

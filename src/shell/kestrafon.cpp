@@ -6,9 +6,10 @@ Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
     : machine(console, setup.mouse),
       settings(SettingsBlock::defaults()),
       screen(machine, settings),
-      dos(machine, setup.drives, setup.environment) {
-  (void)setup.startDirectory;
-}
+      dos(machine, setup.drives, setup.environment),
+      browser(screen, dos, settings, shell),
+      printer(setup.environment, setup.startDirectory),
+      print(screen, dos, settings, shell, browser, printer) {}
 
 int Kestrafon::run() {
   startUp();

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "browser/browser.h"
 #include "platform/console.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
+#include "platform/printer/printer_device.h"
+#include "print/print_engine.h"
 #include "screen/screen.h"
 #include "shell/settings_block.h"
 #include "shell/shell_state.h"
@@ -36,6 +39,9 @@ class Kestrafon {
   Screen screen;
   Dos dos;
   ShellState shell;
+  Browser browser;
+  PrinterDevice printer;
+  PrintEngine print;
 
  private:
   void startUp();
@@ -46,6 +52,7 @@ class Kestrafon {
   // Opens pull-down `number`, then whichever menu it chains to.
   LoopStep openMenu(int number);
   uint8_t getCommand();
+  LoopStep printJob(bool rangeJob);
   uint8_t quitMenu();
   void exitProgram();
   // Selects the start drive and changes to the start directory.

@@ -40,15 +40,29 @@ uint8_t Kestrafon::getCommand() {
     std::optional<KeyCode> k = screen.takeKey();
     if (!k) continue;
     screen.hideMouse();
+    switch (print.handleListKey(*k)) {
+      case ListKeyResult::stay:
+        screen.showMouse();
+        continue;
+      case ListKeyResult::returnKey: return keyAscii(*k);
+      case ListKeyResult::returnZero: return 0;
+      case ListKeyResult::notMine: break;
+    }
     const uint8_t key = Screen::upperCase(keyAscii(*k));
     if (key == 'Q' || key == 0x1B) return 0x1B;
     return key;
   }
 }
 
+LoopStep Kestrafon::printJob(bool rangeJob) {
+  return print.runPrintJob(rangeJob) ? LoopStep::fullRedraw : LoopStep::takeCommand;
+}
+
 LoopStep Kestrafon::dispatch(uint8_t command) {
+  if (shell.pageRangeRequested) return printJob(true);
   switch (command) {
     case 0x1B: return openMenu(menuNumber::quit);
+    case 'P': return openMenu(menuNumber::print);
     default: return LoopStep::takeCommand;
   }
 }
@@ -62,6 +76,10 @@ LoopStep Kestrafon::openMenu(int number) {
       case menuNumber::quit:
         if (quitMenu() == 'Y') return LoopStep::quit;
         if (shell.menuChain != menuNumber::quit) number = shell.menuChain;
+        break;
+      case menuNumber::print:
+        if (print.showPrintMenu() == 1) return printJob(false);
+        if (shell.menuChain == menuNumber::view || shell.menuChain == menuNumber::file) number = shell.menuChain;
         break;
       default:
         // Menus that do not exist yet leave the chain here.

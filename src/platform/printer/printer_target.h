@@ -1,0 +1,36 @@
+#pragma once
+// Where print jobs go: a file or device path, a shell command that reads the
+// job on its standard input, or the program's own standard output.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kf {
+
+struct PrinterTarget {
+  enum class Kind : unsigned char { file, command, standardOutput };
+  Kind kind = Kind::file;
+  std::string where;  // the path (absolute) or the shell command
+  bool operator==(const PrinterTarget&) const = default;
+};
+
+// The value of NAME in a NAME=VALUE environment list, if it is there.
+std::optional<std::string> findEnvironmentValue(const std::vector<std::string>& environment, const std::string& name);
+
+// Reads one printer setting: "|command" runs the command, "-" is standard
+// output, anything else is a path (a relative one is taken from `baseFolder`).
+PrinterTarget parsePrinterSetting(const std::string& value, const std::string& baseFolder);
+
+// The full search for a job's destination: KESTRAFON_PRINTER when set, else
+// "lp -o raw" when lp is on the PATH and the spooler has a default
+// destination, else kestrafon.prn in `startFolder`.
+PrinterTarget choosePrinterTarget(const std::vector<std::string>& environment, const std::string& startFolder);
+
+// Whether an executable of that name is on the PATH of `environment`.
+bool commandOnPath(const std::vector<std::string>& environment, const std::string& name);
+
+// Whether the spooler names a default destination (LPDEST, PRINTER, or what
+// `lpstat -d` reports).
+bool spoolerHasDefaultDestination(const std::vector<std::string>& environment);
+
+}  // namespace kf

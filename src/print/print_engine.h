@@ -1,0 +1,148 @@
+#pragma once
+// The print engine of the full-screen program: the print job over the
+// marked files of the list page or the file under the bar, its progress
+// strip and prompts, the Print menu, the page range, the page preview and
+// the print keys of the file list.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "browser/browser.h"
+#include "platform/dos/dos.h"
+#include "platform/key_codes.h"
+#include "platform/printer/printer_device.h"
+#include "print/print_file.h"
+#include "print/print_job_state.h"
+#include "print/printer_output.h"
+#include "screen/screen.h"
+#include "shell/settings_block.h"
+#include "shell/shell_state.h"
+
+namespace kf {
+
+// What the command input does after a print key of the file list.
+enum class ListKeyResult : uint8_t {
+  notMine,     // not a print key
+  stay,        // served; the command input goes on
+  returnKey,   // served; the key goes to the main loop (which ignores it)
+  returnZero,  // served; the main loop gets 0
+};
+
+enum class PreviewVariant : uint8_t { fileList, printMenu };
+
+class PrintEngine {
+ public:
+  static constexpr size_t chunkSize = 22800;
+  static constexpr size_t nameSize = 66;  // 65 characters and the end mark
+
+  PrintEngine(Screen& screen, Dos& dos, SettingsBlock& settings, ShellState& shell, Browser& browser,
+              PrinterDevice& printer);
+
+  PrintJob job;
+  PrinterOutput output;  // printerErrorCode, printerNotReady
+  bool formFeedsOff = false;
+  uint8_t printMenuResult = 0;
+
+  // The whole job, from the start codes to the End code. True when it ended
+  // on a file that could not be opened or read: the main loop then redraws
+  // everything and reads the directory again.
+  bool runPrintJob(bool rangeJob);
+
+  // The Print pull-down (menu number 2). Returns printMenuResult (1: print).
+  uint8_t showPrintMenu();
+
+  // Asks for the first and last page of a range job. False on Esc.
+  bool askPageRange();
+
+  // The page count of every print mode for the name under the bar (file
+  // list) or the name the Print menu read when it opened.
+  void previewPageCounts(PreviewVariant variant);
+
+  // The print keys of the file list: 0 to 3, Ctrl-F, Ctrl-N, Ctrl-P, Alt-P.
+  ListKeyResult handleListKey(KeyCode key);
+
+  // The name being printed (a copy of currentName, or what was typed).
+  const uint8_t* printName() const { return name_.data(); }
+
+ private:
+  enum class FileEnd : uint8_t {
+    done,         // the file ended (or T at the Esc prompt); the job goes on
+    endJob,       // the job ends here (last page of a range, Esc Esc)
+    gaveUp,       // N or Esc at the fault prompt
+    restart,      // Y at the fault prompt: print the same file again
+    openFailed,   // reported; the main loop redraws
+    readFailed,   // not reported; the main loop redraws
+  };
+  enum class AbortAnswer : uint8_t { continuePrinting, thisFile, allFiles };
+
+  class StripDisplay : public PageDisplay {
+   public:
+    StripDisplay(Screen& screen, const SettingsBlock& settings) : screen_(screen), settings_(settings) {}
+    void showPage(uint16_t pageNumber) override;
+
+   private:
+    Screen& screen_;
+    const SettingsBlock& settings_;
+  };
+  class PreviewDisplay : public PageDisplay {
+   public:
+    PreviewDisplay(Screen& screen, int row, uint8_t attr) : screen_(screen), row_(row), attr_(attr) {}
+    void showPage(uint16_t pageNumber) override;
+
+   private:
+    Screen& screen_;
+    int row_;
+    uint8_t attr_;
+  };
+
+  // Job steps.
+  FileEnd printFile();
+  FileEnd printFileAgainAfterFaults();
+  FileEnd endFile(uint16_t handle);
+  bool confirmFileName();
+  AbortAnswer askAbortPrinting();
+  void endJob(bool sendEnd);
+  void drawProgressStrip();
+  void redrawTopOfScreen();
+  void fileNotFoundNotice();
+  void takeNameFromList();
+  std::string nameString() const;
+
+  // Printer fault dialogues.
+  bool askPrintErrorContinue();
+  void showPrinterNotReady();
+  // Asks for a page number (at most three digits) on a row of the open
+  // page window.
+  struct PageAnswer {
+    enum Kind : uint8_t { escaped, empty, invalid, number } kind;
+    uint16_t value;
+  };
+  PageAnswer askPageNumber(int row, const char* prompt);
+
+  // Print menu parts.
+  void drawPrintMenuLabels();
+  void drawModeCells(int barRow);
+  void drawSkipsIndicator();
+  void sendLoneFormFeed();
+
+  // Preview.
+  // Counts the pages of the name in the current mode; true when stopped by Esc.
+  bool countPages(int mode, uint8_t attr);
+
+  Screen& screen_;
+  Dos& dos_;
+  SettingsBlock& settings_;
+  ShellState& shell_;
+  Browser& browser_;
+  PrinterDevice& printer_;
+
+  PageLayout layout_;
+  StripDisplay strip_;
+  PrintJob countJob_;
+  PageLayout counter_;
+  std::array<uint8_t, nameSize> name_{};
+  std::array<uint8_t, chunkSize> transferBuffer_{};
+  bool stripDrawn_ = false;
+};
+
+}  // namespace kf

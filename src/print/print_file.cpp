@@ -1,0 +1,194 @@
+// Printing one file of a job: the progress strip, the header box, the bytes
+// through the layout rules, and after every byte the printer fault and the
+// keyboard.
+#include "print/header_box.h"
+#include "print/print_engine.h"
+
+namespace kf {
+
+namespace {
+void putDigits(Screen& screen, int row, int col, uint16_t value, bool blankLeadingZeros) {
+  char digits[6] = {};
+  unsigned v = value;
+  for (int i = 4; i >= 0; --i, v /= 10) digits[i] = static_cast<char>('0' + v % 10);
+  if (blankLeadingZeros)
+    for (int i = 0; i < 4 && digits[i] == '0'; ++i) digits[i] = ' ';
+  screen.CursorPos = {static_cast<int8_t>(row), static_cast<uint8_t>(col)};
+  screen.locateOutput();
+  for (int i = 0; i < 5; ++i) screen.putChar(static_cast<uint8_t>(digits[i]));
+}
+}  // namespace
+
+void PrintEngine::StripDisplay::showPage(uint16_t pageNumber) {
+  const CursorPosition pos = screen_.CursorPos;
+  const uint8_t attr = screen_.CurrentAttr;
+  screen_.CurrentAttr = settings_.hiliteAttr;
+  putDigits(screen_, 2, 30, pageNumber, false);
+  screen_.CursorPos = pos;
+  screen_.CurrentAttr = attr;
+}
+
+void PrintEngine::PreviewDisplay::showPage(uint16_t pageNumber) {
+  const CursorPosition pos = screen_.CursorPos;
+  const uint8_t attr = screen_.CurrentAttr;
+  screen_.CurrentAttr = attr_;
+  putDigits(screen_, row_, 45, pageNumber, true);
+  screen_.CursorPos = pos;
+  screen_.CurrentAttr = attr;
+}
+
+void PrintEngine::drawProgressStrip() {
+  const CursorPosition pos = screen_.CursorPos;
+  const uint8_t attr = screen_.CurrentAttr;
+  const WindowRect window = screen_.TextWindow;
+  screen_.CurrentAttr = settings_.hiliteAttr;
+  screen_.setWindow(1, 1, 3, 78);
+  screen_.clearWindow();
+  screen_.printAt(2, 45, " Printing.. Press [Esc] to abort");
+  screen_.CursorPos = {2, 1};
+  screen_.locateOutput();
+  screen_.putChar(' ');
+  for (size_t i = 0; i < nameSize && name_[i] != 0; ++i) screen_.putChar(name_[i]);
+  screen_.printAt(2, 20, " PAGE # : ");
+  job.pageNumber = 1;
+  strip_.showPage(job.pageNumber);
+  stripDrawn_ = true;
+  screen_.TextWindow = window;
+  screen_.CursorPos = pos;
+  screen_.CurrentAttr = attr;
+}
+
+void PrintEngine::fileNotFoundNotice() {
+  const CursorPosition pos = screen_.CursorPos;
+  const uint8_t attr = screen_.CurrentAttr;
+  screen_.CurrentAttr = 0x40;
+  screen_.setWindow(1, 1, 3, 78);
+  screen_.pushWindow();
+  screen_.CursorPos = {2, 2};
+  screen_.locateOutput();
+  for (size_t i = 0; i < nameSize && name_[i] != 0; ++i) screen_.putChar(name_[i]);
+  screen_.printAt(3, 2, "File not found!  Press a key");
+  screen_.beep();
+  screen_.waitKeyOrClick();
+  screen_.flushKeys();
+  screen_.waitMouseRelease();
+  screen_.popWindow();
+  screen_.CursorPos = pos;
+  screen_.CurrentAttr = attr;
+}
+
+PrintEngine::FileEnd PrintEngine::printFileAgainAfterFaults() {
+  for (;;) {
+    if (job.startPage <= 1) job.skippingPages = false;
+    const FileEnd end = printFile();
+    if (end != FileEnd::restart) return end;
+    output.sendStartCodes();
+  }
+}
+
+PrintEngine::FileEnd PrintEngine::endFile(uint16_t handle) {
+  dos_.close(handle);
+  if (!(settings_.pmode == 0 && job.lastFileByte == PageLayout::formFeed)) output.sendFormFeedCode();
+  return FileEnd::done;
+}
+
+PrintEngine::FileEnd PrintEngine::printFile() {
+  screen_.flushKeys();
+  job.columnCount = 0;
+  job.lineNumber = 1;
+  job.lastFileByte = 0;  // an empty file gets its form-feed code
+  const DosResult<uint16_t> file = dos_.open(nameString(), OpenMode::read);
+  if (!file.ok()) {
+    fileNotFoundNotice();
+    return FileEnd::openFailed;
+  }
+  const uint16_t handle = file.value;
+  const LocalTime now = screen_.machine().now();
+  const DosDateTime fileTime = dos_.getFileDateTime(handle).value;
+  drawProgressStrip();
+
+  job.pageLineCount = 0;
+  layout_.beginFile();
+  if (settings_.headerOff != 1) {
+    const auto box = buildHeaderBox(name_.data(), now, fileTime, settings_.userBoxSet == 1 ? settings_.boxChars : nullptr);
+    output.sendUnskipped(box.data(), box.size());
+    job.pageLineCount = 5;  // the sixth header line is counted at the first page break
+  }
+
+  Machine& machine = screen_.machine();
+  bool firstByte = true;
+  for (;;) {
+    const DosResult<uint32_t> got = dos_.read(handle, transferBuffer_.data(), chunkSize);
+    if (!got.ok()) {
+      dos_.close(handle);
+      return FileEnd::readFailed;
+    }
+    if (got.value == 0) break;
+    if (firstByte) {
+      layout_.beforeFirstByte();
+      firstByte = false;
+    }
+    for (uint32_t i = 0; i < got.value; ++i) {
+      if (!layout_.handleByte(transferBuffer_[i])) {
+        dos_.close(handle);
+        return FileEnd::endJob;
+      }
+      if (output.printerErrorCode != printerError::none) {
+        dos_.close(handle);
+        if (!askPrintErrorContinue()) return FileEnd::gaveUp;
+        printer_.reopen();
+        return FileEnd::restart;
+      }
+      // Busy, not idle: the check must not wait for input.
+      machine.activity();
+      const std::optional<KeyCode> key = screen_.keyWaiting();
+      if (!key) continue;
+      screen_.flushKeys();
+      if (*key != keys::esc) continue;
+      switch (askAbortPrinting()) {
+        case AbortAnswer::continuePrinting:
+          break;
+        case AbortAnswer::thisFile:
+          return endFile(handle);
+        case AbortAnswer::allFiles:
+          output.sendFormFeedCode();
+          dos_.close(handle);
+          return FileEnd::endJob;
+      }
+    }
+  }
+  return endFile(handle);
+}
+
+PrintEngine::AbortAnswer PrintEngine::askAbortPrinting() {
+  const CursorPosition pos = screen_.CursorPos;
+  const uint8_t attr = screen_.CurrentAttr;
+  const WindowRect window = screen_.TextWindow;
+  screen_.CurrentAttr = screen_.dialogAttr;
+  screen_.setWindow(11, 0, 13, 79);
+  screen_.pushWindow();
+  screen_.printAt(12, 0, "                    [Esc] Abort ALL  [T]his file or  [C]ontinue         ");
+  for (int i = 0; i < 5; ++i) screen_.shortDelay();
+  screen_.flushKeys();
+  AbortAnswer answer = AbortAnswer::continuePrinting;
+  for (;;) {
+    const uint8_t key = Screen::upperCase(keyAscii(screen_.readKey()));
+    if (key == 0x1B) {
+      answer = AbortAnswer::allFiles;
+      break;
+    }
+    if (key == 'T') {
+      screen_.beep();
+      answer = AbortAnswer::thisFile;
+      break;
+    }
+    if (key == 'C') break;
+  }
+  screen_.popWindow();
+  screen_.TextWindow = window;
+  screen_.CursorPos = pos;
+  screen_.CurrentAttr = attr;
+  return answer;
+}
+
+}  // namespace kf

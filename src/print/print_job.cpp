@@ -1,0 +1,193 @@
+// The print job: start codes, the walk over the marked files of the page (or
+// the file under the bar), each file in turn, and the end of the job.
+#include <cstring>
+
+#include "print/print_engine.h"
+
+namespace kf {
+
+PrintEngine::PrintEngine(Screen& screen, Dos& dos, SettingsBlock& settings, ShellState& shell, Browser& browser,
+                         PrinterDevice& printer)
+    : output(settings, job, printer),
+      screen_(screen),
+      dos_(dos),
+      settings_(settings),
+      shell_(shell),
+      browser_(browser),
+      printer_(printer),
+      layout_(job, settings, &output, formFeedsOff),
+      strip_(screen, settings),
+      counter_(countJob_, settings, nullptr, formFeedsOff) {
+  layout_.setDisplay(&strip_);
+}
+
+void PrintEngine::takeNameFromList() {
+  name_.fill(0);
+  const uint8_t* current = browser_.currentName();
+  for (size_t i = 0; i < 65 && current[i] != 0; ++i) name_[i] = current[i];
+}
+
+std::string PrintEngine::nameString() const { return std::string(reinterpret_cast<const char*>(name_.data())); }
+
+bool PrintEngine::runPrintJob(bool rangeJob) {
+  job.rangeActive = rangeJob;
+  if (!rangeJob) job.skippingPages = false;
+  job.markedFound = false;
+  job.listDone = false;
+  job.stopAfterPage = false;
+  stripDrawn_ = false;
+
+  const CursorPosition barCell = screen_.CursorPos;
+  CursorPosition resumeCell{5, 1};
+  printer_.open();
+  output.sendStartCodes();
+
+  bool sendEnd = true;
+  bool redraw = false;
+  for (;;) {
+    bool singleFile = rangeJob;
+    if (rangeJob) {
+      job.skippingPages = true;
+    } else {
+      screen_.CursorPos = resumeCell;
+      if (browser_.findNextMarked()) {
+        job.markedFound = true;
+        takeNameFromList();
+        browser_.toggleMark();
+        browser_.paintBar(settings_.normalAttr);
+        browser_.nextCell();
+        resumeCell = screen_.CursorPos;
+      } else {
+        job.listDone = true;
+        if (job.markedFound) break;
+        singleFile = true;
+      }
+    }
+    if (singleFile) {
+      screen_.CursorPos = barCell;
+      browser_.readNameAt(browser_.currentName());
+      takeNameFromList();
+      const bool confirmed = confirmFileName();
+      job.listDone = true;
+      if (!confirmed) break;
+      if (rangeJob && !askPageRange()) break;
+    }
+
+    const FileEnd end = printFileAgainAfterFaults();
+    if (end == FileEnd::openFailed || end == FileEnd::readFailed) {
+      sendEnd = false;
+      redraw = true;
+      break;
+    }
+    if (end == FileEnd::endJob || end == FileEnd::gaveUp) break;
+    if (job.listDone) break;
+  }
+
+  endJob(sendEnd);
+  screen_.CursorPos = barCell;
+  screen_.setCursor();
+  return redraw;
+}
+
+void PrintEngine::endJob(bool sendEnd) {
+  if (sendEnd) {
+    screen_.beep();
+    if (output.printerErrorCode != printerError::gaveUp) {
+      output.settle();
+      if (output.printerNotReady) {
+        printer_.close();
+        showPrinterNotReady();
+      } else {
+        output.sendEndCode();
+        // A command that fails only once its input has ended is reported
+        // the same way.
+        if (!printer_.close() && settings_.serialPrinter == 0) showPrinterNotReady();
+      }
+    }
+  }
+  if (printer_.isOpen()) printer_.close();
+  output.printerErrorCode = printerError::none;
+  output.printerNotReady = false;
+  job.skippingPages = false;
+  if (stripDrawn_) redrawTopOfScreen();
+}
+
+void PrintEngine::redrawTopOfScreen() {
+  // The strip lay over the information line and the menu bar.
+  const CursorPosition pos = screen_.CursorPos;
+  const uint8_t attr = screen_.CurrentAttr;
+  const WindowRect window = screen_.TextWindow;
+  screen_.CurrentAttr = settings_.normalAttr;
+  screen_.setWindow(1, 1, 1, 78);
+  screen_.clearWindow();
+  screen_.TextWindow = window;
+  browser_.drawListFrame();
+  browser_.drawHeader();
+  screen_.CursorPos = pos;
+  screen_.CurrentAttr = attr;
+  stripDrawn_ = false;
+}
+
+bool PrintEngine::confirmFileName() {
+  const CursorPosition bar = screen_.CursorPos;
+  const uint8_t savedAttr = screen_.CurrentAttr;
+  const int top = bar.row - 1, bottom = bar.row + 1;
+  screen_.CurrentAttr = settings_.hiliteAttr;
+  screen_.setWindow(top, bar.col - 1, bottom, bar.col + 13);
+  screen_.pushWindow();
+  screen_.drawFrame();
+  screen_.CursorPos = bar;
+  screen_.locateOutput();
+  for (size_t i = 0; i < nameSize && name_[i] != 0; ++i) screen_.putChar(name_[i]);
+  screen_.setCursor();
+  screen_.showUnderlineCursor();
+
+  bool accepted = false;
+  KeyCode key = 0;
+  for (;;) {
+    if (std::optional<KeyCode> k = screen_.keyWaiting()) {
+      key = *k;
+      break;
+    }
+  }
+  if (keyAscii(key) == 0x0D) {
+    accepted = true;
+    screen_.popWindow();
+  } else if (keyAscii(key) != 0x1B) {
+    // Typing replaces the name; the key pressed is the first one typed.
+    const std::array<uint8_t, nameSize> saved = name_;
+    screen_.popWindow();
+    screen_.CurrentAttr = settings_.hiliteAttr;
+    screen_.setWindow(top, 1, bottom, 69);
+    screen_.pushWindow();
+    screen_.drawFrame();
+    screen_.CursorPos = {bar.row, 2};
+    screen_.locateOutput();
+    screen_.setCursor();
+    LineBufferOf<65> typed;
+    std::memset(typed.bytes.data() + 2, ' ', 65);
+    typed.bytes[0] = 65;
+    screen_.lineInput(typed.data());
+    if (typed.count() != 0xFF) {
+      accepted = true;
+      name_.fill(0);
+      std::memcpy(name_.data(), typed.text(), typed.count());
+      uint8_t* current = browser_.currentName();
+      const size_t kept = std::min<size_t>(typed.count(), 64);
+      std::memcpy(current, typed.text(), kept);
+      current[kept] = 0;
+    } else {
+      name_ = saved;
+    }
+    screen_.popWindow();
+  } else {
+    screen_.popWindow();
+  }
+  screen_.hideCursor();
+  screen_.flushKeys();
+  screen_.CursorPos = bar;
+  screen_.CurrentAttr = savedAttr;
+  return accepted;
+}
+
+}  // namespace kf
