@@ -122,6 +122,7 @@ void Machine::refresh() {
 void Machine::apply(const InputEvent& e) {
   if (e.kind == InputEvent::Kind::key) {
     if (keyBuffer_.size() < keyBufferSize) keyBuffer_.push_back(e.key);
+    keyUnseen_ = true;
   } else if (mouseAvailable_) {
     mouse_.report(e.row, e.col, e.buttons);
   }
@@ -129,7 +130,10 @@ void Machine::apply(const InputEvent& e) {
 
 void Machine::pump(bool idle) {
   if (pending_.empty()) {
-    if (idle) {
+    if (idle && keyUnseen_) {
+      // Only once, so that a loop that never looks at the keys still idles.
+      keyUnseen_ = false;
+    } else if (idle) {
       refresh();
       if (auto e = console_.nextEvent(idleWaitMs)) pending_.push_back(*e);
     } else if (console_.monotonicMs() - lastPresentMs_ >= paintPaceMs) {
@@ -160,7 +164,12 @@ void Machine::inputCheck() {
 }
 
 std::optional<KeyCode> Machine::peekKey() {
-  inputCheck();
+  // A key already waiting is reported at once, without an idle wait.
+  if (keyBuffer_.empty())
+    inputCheck();
+  else
+    lastWasInputCheck_ = true;
+  keyUnseen_ = false;
   if (keyBuffer_.empty()) return std::nullopt;
   return keyBuffer_.front();
 }
@@ -172,6 +181,7 @@ KeyCode Machine::readKey() {
   }
   KeyCode k = keyBuffer_.front();
   keyBuffer_.pop_front();
+  keyUnseen_ = false;
   lastWasInputCheck_ = false;
   return k;
 }

@@ -93,6 +93,9 @@ class Machine {
   MouseDriver mouse_;
 
   bool lastWasInputCheck_ = false;
+  // A key came in and the program has not looked at the keyboard since: the
+  // next idle check must not wait before it has.
+  bool keyUnseen_ = false;
   uint32_t busyChecks_ = 0;
   uint64_t lastPresentMs_ = 0;
   uint64_t presentedVersion_ = ~0ull;
