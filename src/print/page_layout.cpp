@@ -1,4 +1,10 @@
 // The byte rules (declared in print_file.h).
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "print/box_translation.h"
 #include "print/print_file.h"
 
@@ -101,16 +107,38 @@ bool PageLayout::breakPage() {
   return !job_.stopAfterPage;
 }
 
+namespace {
+// CR, the number in five columns with blanks for leading zeros, a space.
+void formatLineNumber(uint16_t lineNumber, uint8_t* to) {
+  to[0] = PageLayout::carriageReturn;
+  unsigned value = lineNumber;
+  for (int i = 5; i >= 1; --i, value /= 10) to[i] = static_cast<uint8_t>('0' + value % 10);
+  for (int i = 1; i < 5 && to[i] == '0'; ++i) to[i] = ' ';
+  to[6] = PageLayout::space;
+}
+constexpr size_t lineNumberBytes = 7;
+}  // namespace
+
 void PageLayout::sendLineNumber() {
   if (!output_) return;
-  output_->sendPrinterByte(carriageReturn);
-  uint8_t digits[5];
-  unsigned value = job_.lineNumber;
-  for (int i = 4; i >= 0; --i, value /= 10) digits[i] = static_cast<uint8_t>('0' + value % 10);
-  for (int i = 0; i < 4 && digits[i] == '0'; ++i) digits[i] = ' ';
-  for (uint8_t d : digits) output_->sendCharacter(d);
-  output_->sendPrinterByte(space);
-  ++job_.lineNumber;
+  const uint16_t number = job_.lineNumber++;
+  if (!job_.skippingPages) {
+    if (uint8_t* to = output_->device().reserve(lineNumberBytes)) {
+      // Every byte is written: the fault state is that of a good byte.
+      formatLineNumber(number, to);
+      output_->device().commit(lineNumberBytes);
+      output_->printerErrorCode = printerError::none;
+      output_->printerNotReady = false;
+      return;
+    }
+  }
+  // The printer has failed (or pages are skipped): byte by byte, the digits
+  // by the character output, which reports nothing.
+  uint8_t bytes[lineNumberBytes];
+  formatLineNumber(number, bytes);
+  output_->sendPrinterByte(bytes[0]);
+  for (size_t i = 1; i + 1 < lineNumberBytes; ++i) output_->sendCharacter(bytes[i]);
+  output_->sendPrinterByte(bytes[lineNumberBytes - 1]);
 }
 
 void PageLayout::prepareClasses() {
@@ -140,63 +168,144 @@ size_t PageLayout::handleBytes(const uint8_t* bytes, size_t count) {
   if (count == 0) return 0;
   prepareClasses();
   settings_.linesPerPage = linesPerPageNow();
-  const bool translate = settings_.userBoxSet == 1;
+  const uint16_t linesPerPage = settings_.linesPerPage;
   const bool blankRuns = settings_.pmode >= 2;
-  const uint8_t* table = translate ? translation_.data() : nullptr;
+  const uint8_t blankLimit = settings_.pmode == 2 ? 2 : 1;
+  const bool numbered = output_ && settings_.lineNumbersOn == 1;
+  const uint8_t* table = settings_.userBoxSet == 1 ? translation_.data() : nullptr;
+
+  // The counters live in locals between calls out: stores into the printer
+  // buffer would otherwise make the compiler reload them after every byte.
+  uint8_t column = job_.columnCount;
+  uint16_t pageLines = job_.pageLineCount;
+  uint8_t blankRun = job_.blankLineRun;
+  auto store = [&] {
+    job_.columnCount = column;
+    job_.pageLineCount = pageLines;
+    job_.blankLineRun = blankRun;
+  };
+  auto load = [&] {
+    column = job_.columnCount;
+    pageLines = job_.pageLineCount;
+    blankRun = job_.blankLineRun;
+  };
+
   size_t i = 0;
   while (i < count) {
-    // A run of plain bytes, up to the one that overflows the line: sent as a
-    // block, straight into the printer's buffer.
-    const size_t room = static_cast<size_t>(lastCountedColumn + 1 - job_.columnCount);
+    // A run of plain bytes up to the one that ends or overflows the line,
+    // then that line feed and its line number, go straight into the
+    // printer's buffer. The room asked for covers the block copy below.
+    const size_t room = static_cast<size_t>(lastCountedColumn + 1 - column);
     const bool sending = output_ && !job_.skippingPages;
-    uint8_t* to = sending ? output_->device().reserve(room) : scratch_.data();
+    uint8_t* to = sending ? output_->device().reserve(room + 24) : scratch_.data();
     if (!to) {
       // The printer has failed: byte by byte, so the fault state is exact.
-      if (!handleByte(bytes[i++])) return i;
+      store();
+      const bool goOn = handleByte(bytes[i++]);
+      load();
+      if (!goOn) return i;
       continue;
     }
     size_t taken = 0, columns = 0;
     unsigned endsBlankRun = 0;
     const size_t available = count - i;
     const uint8_t* from = bytes + i;
-    if (table) {
-      while (taken < available && columns < room) {
-        const uint8_t v = table[from[taken]];
-        const uint8_t c = classes_[v];
-        if (c == special) break;
-        ++taken;
-        if (c == dropped) continue;
-        to[columns++] = v;
-        endsBlankRun |= c ^ 1u;
-      }
-    } else {
-      while (taken < available && columns < room) {
-        const uint8_t v = from[taken];
-        const uint8_t c = classes_[v];
-        if (c == special) break;
-        ++taken;
-        if (c == dropped) continue;
-        to[columns++] = v;
-        endsBlankRun |= c ^ 1u;
+#if defined(__SSE2__)
+    if (!table) {
+      // Sixteen at a time while no byte is below 32: such bytes are plain in
+      // every mode, and only spaces leave the blank-line run as it is.
+      const __m128i controlLimit = _mm_set1_epi8(31), spaces = _mm_set1_epi8(' ');
+      while (taken + 16 <= available) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + taken));
+        unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, controlLimit), v)));
+        const size_t left = room - columns;
+        if (left < 16) stop |= ~((1u << left) - 1u) & 0xFFFFu;
+        const unsigned notSpace = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, spaces))) & 0xFFFFu;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + columns), v);
+        if (stop != 0) {
+          const unsigned before = static_cast<unsigned>(__builtin_ctz(stop));
+          endsBlankRun |= notSpace & ((1u << before) - 1u);
+          taken += before;
+          columns += before;
+          break;
+        }
+        endsBlankRun |= notSpace;
+        taken += 16;
+        columns += 16;
       }
     }
-    if (taken > 0) {
-      job_.lastFileByte = from[taken - 1];
-      i += taken;
-      if (columns > 0) {
-        if (sending) {
-          output_->device().commit(columns);
-          output_->printerErrorCode = printerError::none;
-          output_->printerNotReady = false;
+#endif
+    // The rest one at a time (translated bytes, tabs, filtered controls).
+    uint8_t ended = 0;  // the special byte that ended the run, translated
+    bool atSpecial = false;
+    while (taken < available && columns < room) {
+      const uint8_t v = table ? table[from[taken]] : from[taken];
+      const uint8_t c = classes_[v];
+      if (c == special) {
+        ended = v;
+        atSpecial = true;
+        break;
+      }
+      ++taken;
+      if (c == dropped) continue;
+      to[columns++] = v;
+      endsBlankRun |= c ^ 1u;
+    }
+    if (blankRuns && columns > 0 && endsBlankRun) blankRun = 0;
+    column = static_cast<uint8_t>(column + columns);
+    bool lineEnded = column > lastCountedColumn;
+
+    if (atSpecial && !lineEnded && ended == lineFeed) {
+      // The line feed: the blank-line limit, the byte, its line number.
+      ++taken;
+      bool dropLineFeed = false;
+      if (blankRuns) {
+        column = 0;
+        if (blankRun < 255) ++blankRun;
+        dropLineFeed = blankRun > blankLimit;
+      }
+      if (!dropLineFeed) {
+        if (sending) to[columns++] = lineFeed;
+        if (numbered) {
+          if (job_.skippingPages) {
+            ++job_.lineNumber;
+          } else {
+            formatLineNumber(job_.lineNumber++, to + columns);
+            columns += lineNumberBytes;
+          }
         }
-        if (blankRuns && endsBlankRun) job_.blankLineRun = 0;
-        job_.columnCount = static_cast<uint8_t>(job_.columnCount + columns);
-        if (job_.columnCount > lastCountedColumn && !lineEnd()) return i;
+        lineEnded = true;
+      }
+      atSpecial = false;
+    }
+
+    if (taken > 0) job_.lastFileByte = from[taken - 1];
+    i += taken;
+    if (sending && columns > 0) {
+      output_->device().commit(columns);
+      output_->printerErrorCode = printerError::none;
+      output_->printerNotReady = false;
+    }
+    if (lineEnded) {
+      column = 0;
+      if (++pageLines >= linesPerPage) {
+        pageLines = 0;
+        store();
+        const bool goOn = breakPage();
+        load();
+        if (!goOn) return i;
       }
       continue;
     }
-    if (!handleByte(bytes[i++])) return i;
+    if (atSpecial) {
+      // A carriage return or a form feed: by the rules one at a time.
+      store();
+      const bool goOn = handleByte(bytes[i++]);
+      load();
+      if (!goOn) return i;
+    }
   }
+  store();
   return i;
 }
 

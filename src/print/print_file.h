@@ -71,7 +71,7 @@ class PageLayout {
   std::array<uint8_t, 256> classes_{};
   // The settings the classes were made for.
   int classesMode_ = -1, classesFilter_ = -1, classesBoxSet_ = -1;
-  std::array<uint8_t, 96> scratch_{};  // where a run goes when nothing is sent
+  std::array<uint8_t, 128> scratch_{};  // where a run goes when nothing is sent
 };
 
 }  // namespace kf

@@ -1,0 +1,287 @@
+#include "print/command_line_print.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <memory>
+
+#include "platform/dos/dos.h"
+#include "platform/headless/headless_console.h"
+#include "platform/machine.h"
+#include "platform/printer/printer_device.h"
+#include "print/header_box.h"
+#include "print/print_file.h"
+#include "print/printer_output.h"
+#include "screen/screen.h"
+#include "shell/settings_file.h"
+
+extern char** environ;
+
+namespace kf {
+
+namespace {
+
+constexpr size_t chunkSize = 22800;
+
+// A file of the host, read in the chunks the print job uses.
+class HostFile {
+ public:
+  explicit HostFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) error_ = errno;
+  }
+  ~HostFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  HostFile(const HostFile&) = delete;
+  HostFile& operator=(const HostFile&) = delete;
+
+  bool ok() const { return fd_ >= 0; }
+  int error() const { return error_; }
+  // Bytes read, 0 at the end, -1 on a failure.
+  ssize_t read(uint8_t* buffer, size_t count) {
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer, count);
+      if (n >= 0 || errno != EINTR) {
+        if (n < 0) error_ = errno;
+        return n;
+      }
+    }
+  }
+  DosDateTime dateTime() const {
+    struct stat st {};
+    if (fstat(fd_, &st) != 0) return {};
+    return toDosDateTime(static_cast<int64_t>(st.st_mtime));
+  }
+
+ private:
+  int fd_;
+  int error_ = 0;
+};
+
+LocalTime localNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
+}
+
+std::string hostPathOf(const std::string& name, const CommandLineContext& context) {
+  if (name.empty() || name[0] == '/' || context.workingFolder.empty()) return name;
+  return context.workingFolder + "/" + name;
+}
+
+// One print job without a screen: the same rules, the same bytes. A failed
+// file or printer ends it with a message instead of a dialogue.
+class CommandLineJob {
+ public:
+  CommandLineJob(SettingsBlock& settings, PrinterDevice& printer, std::ostream& err)
+      : settings_(settings), printer_(printer), err_(err), output_(settings, job_, printer),
+        layout_(job_, settings, &output_, formFeedsOff_), buffer_(new uint8_t[chunkSize]) {}
+
+  int run(const CommandLineOptions& options, const CommandLineContext& context) {
+    if (!printer_.open()) return printerFailed();
+    output_.sendStartCodes();
+    if (options.pages) {
+      job_.rangeActive = true;
+      job_.skippingPages = true;
+      job_.startPage = options.pages->first;
+      job_.lastPage = options.pages->second;
+    }
+    for (const std::string& name : options.files) {
+      if (job_.startPage <= 1) job_.skippingPages = false;
+      const FileResult result = printFile(name, hostPathOf(name, context));
+      if (result == FileResult::failed) {
+        printer_.close();
+        return 1;
+      }
+      if (result == FileResult::printerFailed) return printerFailed();
+      if (result == FileResult::jobEnded) break;
+    }
+    output_.settle();
+    if (output_.printerNotReady) return printerFailed();
+    output_.sendEndCode();
+    if (!printer_.close()) return printerFailed();
+    return 0;
+  }
+
+ private:
+  enum class FileResult { done, jobEnded, failed, printerFailed };
+
+  int printerFailed() {
+    err_ << "kestrafon: the printer failed: "
+         << (printer_.failureReason().empty() ? std::string("cannot write") : printer_.failureReason()) << "\n";
+    printer_.close();
+    return 1;
+  }
+
+  FileResult printFile(const std::string& name, const std::string& path) {
+    job_.columnCount = 0;
+    job_.lineNumber = 1;
+    job_.lastFileByte = 0;
+    HostFile file(path);
+    if (!file.ok()) {
+      err_ << "kestrafon: " << name << ": " << std::strerror(file.error()) << "\n";
+      return FileResult::failed;
+    }
+    job_.pageNumber = 1;
+    job_.pageLineCount = 0;
+    layout_.beginFile();
+    if (settings_.headerOff != 1) {
+      std::array<uint8_t, PrintEngineNameSize> shown{};
+      std::memcpy(shown.data(), name.data(), std::min(name.size(), shown.size() - 1));
+      const auto box = buildHeaderBox(shown.data(), localNow(), file.dateTime(),
+                                      settings_.userBoxSet == 1 ? settings_.boxChars : nullptr);
+      output_.sendUnskipped(box.data(), box.size());
+      job_.pageLineCount = 5;
+    }
+    bool firstByte = true;
+    for (;;) {
+      const ssize_t got = file.read(buffer_.get(), chunkSize);
+      if (got < 0) {
+        err_ << "kestrafon: " << name << ": " << std::strerror(file.error()) << "\n";
+        return FileResult::failed;
+      }
+      if (got == 0) break;
+      if (firstByte) {
+        layout_.beforeFirstByte();
+        firstByte = false;
+      }
+      const size_t taken = layout_.handleBytes(buffer_.get(), static_cast<size_t>(got));
+      if (output_.printerErrorCode != printerError::none) return FileResult::printerFailed;
+      if (taken < static_cast<size_t>(got) || job_.stopAfterPage) return FileResult::jobEnded;
+    }
+    if (!(settings_.pmode == 0 && job_.lastFileByte == PageLayout::formFeed)) output_.sendFormFeedCode();
+    return FileResult::done;
+  }
+
+  static constexpr size_t PrintEngineNameSize = 66;
+
+  SettingsBlock& settings_;
+  PrinterDevice& printer_;
+  std::ostream& err_;
+  PrintJob job_;
+  bool formFeedsOff_ = false;
+  PrinterOutput output_;
+  PageLayout layout_;
+  std::unique_ptr<uint8_t[]> buffer_;
+};
+
+// The pages of one file in the current print mode, as the preview counts them.
+bool countPagesOf(const std::string& path, SettingsBlock& settings, uint16_t& pages, uint8_t* buffer) {
+  PrintJob job;
+  const bool formFeedsOff = false;
+  PageLayout counter(job, settings, nullptr, formFeedsOff);
+  counter.beginFile();
+  job.pageLineCount = settings.headerOff != 1 ? 5 : 0;
+  HostFile file(path);
+  if (!file.ok()) return false;
+  for (;;) {
+    const ssize_t got = file.read(buffer, chunkSize);
+    if (got < 0) return false;
+    if (got == 0) break;
+    counter.handleBytes(buffer, static_cast<size_t>(got));
+  }
+  pages = job.pageNumber;
+  return true;
+}
+
+void applyOptions(const CommandLineOptions& options, SettingsBlock& settings) {
+  if (options.pmode) settings.pmode = *options.pmode;
+  if (options.noHeader) settings.headerOff = 1;
+  if (options.lineNumbers) settings.lineNumbersOn = 1;
+  if (options.box) settings.userBoxSet = 1;
+}
+
+}  // namespace
+
+SettingsBlock loadCommandLineSettings(const CommandLineContext& context) {
+  // The same file the full-screen program would read, found the same way.
+  HeadlessConsole console;
+  Machine machine(console, false);
+  SettingsBlock settings = SettingsBlock::defaults();
+  Screen screen(machine, settings);
+  const std::optional<std::string> drives = findEnvironmentValue(context.environment, "KESTRAFON_DRIVES");
+  Dos dos(machine, Dos::drivesFromSetting(drives ? drives->c_str() : nullptr), context.environment);
+  loadSettings(dos, screen, settings, buildSettingsPath(dos.environmentBlock(), false));
+  return settings;
+}
+
+int runCommandLinePrint(const CommandLineOptions& options, SettingsBlock& settings,
+                        const CommandLineContext& context) {
+  PrinterDevice printer(context.environment, context.workingFolder, ChildOutput::toStandardError);
+  if (options.output) printer.useTarget(parsePrinterSetting(*options.output, context.workingFolder));
+  CommandLineJob job(settings, printer, context.err);
+  return job.run(options, context);
+}
+
+int runCommandLineCount(const CommandLineOptions& options, SettingsBlock& settings,
+                        const CommandLineContext& context) {
+  std::unique_ptr<uint8_t[]> buffer(new uint8_t[chunkSize]);
+  int status = 0;
+  const uint8_t userMode = settings.pmode;
+  for (const std::string& name : options.files) {
+    uint16_t pages[4] = {1, 1, 1, 1};
+    bool ok = true;
+    for (int mode = 0; mode < 4 && ok; ++mode) {
+      settings.pmode = static_cast<uint8_t>(mode);
+      ok = countPagesOf(hostPathOf(name, context), settings, pages[mode], buffer.get());
+    }
+    settings.pmode = userMode;
+    if (!ok) {
+      context.err << "kestrafon: " << name << ": " << std::strerror(errno ? errno : ENOENT) << "\n";
+      status = 1;
+      continue;
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "%7u %7u %7u %7u ", pages[0], pages[1], pages[2], pages[3]);
+    context.out << line << name << "\n";
+  }
+  return status;
+}
+
+int runCommandLine(const std::vector<std::string>& args, const CommandLineContext& context) {
+  const CommandLineOptions options = parseCommandLine(args);
+  switch (options.action) {
+    case CommandLineOptions::Action::fullScreen:
+      if (options.error.empty()) return -1;
+      context.err << "kestrafon: " << options.error << "\nTry 'kestrafon --help'.\n";
+      return 2;
+    case CommandLineOptions::Action::help:
+      context.out << commandLineUsage();
+      return 0;
+    case CommandLineOptions::Action::version:
+      context.out << "kestrafon " << KESTRAFON_VERSION << "\n";
+      return 0;
+    default:
+      break;
+  }
+  if (!options.error.empty()) {
+    context.err << "kestrafon: " << options.error << "\nTry 'kestrafon --help'.\n";
+    return 2;
+  }
+  SettingsBlock settings = loadCommandLineSettings(context);
+  applyOptions(options, settings);
+  if (options.action == CommandLineOptions::Action::count) return runCommandLineCount(options, settings, context);
+  return runCommandLinePrint(options, settings, context);
+}
+
+int runCommandLine(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (args.empty()) return -1;
+  CommandLineContext context{{}, {}, std::cout, std::cerr};
+  for (char** e = environ; e && *e; ++e) context.environment.emplace_back(*e);
+  char folder[4096];
+  if (getcwd(folder, sizeof folder)) context.workingFolder = folder;
+  const int status = runCommandLine(args, context);
+  std::cout.flush();
+  return status;
+}
+
+}  // namespace kf
