@@ -1,4 +1,5 @@
 // The byte rules (declared in print_file.h).
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -118,6 +119,23 @@ void formatLineNumber(uint16_t lineNumber, uint8_t* to) {
 }
 constexpr size_t lineNumberBytes = 7;
 }  // namespace
+
+static_assert(std::endian::native == std::endian::little, "line number bytes are kept in a little-endian word");
+
+uint64_t PageLayout::lineNumberText(uint16_t number) {
+  // Mostly the number after the last one: only the units digit changes.
+  constexpr unsigned unitsShift = 5 * 8;
+  if (number == static_cast<uint16_t>(lineNumberShown_ + 1) && number != 0 &&
+      (lineNumberBytes_ >> unitsShift & 0xFF) != '9') {
+    lineNumberBytes_ += uint64_t{1} << unitsShift;
+  } else {
+    uint8_t bytes[8] = {};
+    formatLineNumber(number, bytes);
+    std::memcpy(&lineNumberBytes_, bytes, sizeof bytes);
+  }
+  lineNumberShown_ = number;
+  return lineNumberBytes_;
+}
 
 void PageLayout::sendLineNumber() {
   if (!output_) return;
@@ -270,7 +288,8 @@ size_t PageLayout::handleBytes(const uint8_t* bytes, size_t count) {
           if (job_.skippingPages) {
             ++job_.lineNumber;
           } else {
-            formatLineNumber(job_.lineNumber++, to + columns);
+            const uint64_t text = lineNumberText(job_.lineNumber++);
+            std::memcpy(to + columns, &text, sizeof text);  // the eighth byte is not committed
             columns += lineNumberBytes;
           }
         }

@@ -60,6 +60,9 @@ class PageLayout {
   }
   uint16_t linesPerPageNow() const;
   void prepareClasses();
+  // The seven bytes of a line number (CR, five columns, space) in the low
+  // bytes of a word.
+  uint64_t lineNumberText(uint16_t number);
 
   PrintJob& job_;
   SettingsBlock& settings_;
@@ -71,7 +74,9 @@ class PageLayout {
   std::array<uint8_t, 256> classes_{};
   // The settings the classes were made for.
   int classesMode_ = -1, classesFilter_ = -1, classesBoxSet_ = -1;
-  std::array<uint8_t, 128> scratch_{};  // where a run goes when nothing is sent
+  std::array<uint8_t, 128> scratch_{};
+  uint16_t lineNumberShown_ = 0;
+  uint64_t lineNumberBytes_ = 0;  // where a run goes when nothing is sent
 };
 
 }  // namespace kf

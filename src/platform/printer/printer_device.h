@@ -18,7 +18,7 @@ namespace kf {
 
 class PrinterDevice {
  public:
-  static constexpr size_t bufferSize = 64 * 1024;
+  static constexpr size_t bufferSize = 256 * 1024;
   // A printer that takes nothing for this long counts as failed.
   static constexpr int writeTimeoutMs = 30000;
   // How long a command may take to finish after its input has ended.

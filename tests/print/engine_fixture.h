@@ -1,0 +1,152 @@
+#pragma once
+// The print engine on a bare program: the headless console, drive C: in a
+// temporary folder, a list page painted straight into the cells (the cells
+// are the list), and a printer that writes into a file.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "browser/browser.h"
+#include "platform/dos/dos.h"
+#include "platform/headless/headless_console.h"
+#include "platform/machine.h"
+#include "platform/printer/printer_device.h"
+#include "print/print_engine.h"
+#include "printer_capture.h"
+#include "screen/screen.h"
+#include "shell/settings_block.h"
+#include "shell/shell_state.h"
+
+namespace kf::test {
+
+// Ends a run whose script of input is used up.
+struct ScriptEnded : std::runtime_error {
+  ScriptEnded() : std::runtime_error("the program waited for more input than the test gave") {}
+};
+
+// The headless console with two ways in: one scripted event each time the
+// program waits, and an event the test hands in while the program is busy
+// (when what it sees tells it the moment has come).
+class ScriptedConsole : public HeadlessConsole {
+ public:
+  std::function<std::optional<InputEvent>()> whileBusy;
+  std::optional<InputEvent> nextEvent(int timeoutMs) override {
+    if (timeoutMs == 0 && whileBusy && queueEmpty())
+      if (std::optional<InputEvent> e = whileBusy()) return e;
+    return HeadlessConsole::nextEvent(timeoutMs);
+  }
+};
+
+class PrintEngineTest : public ::testing::Test {
+ protected:
+  static constexpr uint8_t plainGlyph = 0xB3, markedGlyph = 0x11;
+
+  explicit PrintEngineTest(std::string printerSetting = "")
+      : machine(console, true),
+        settings(SettingsBlock::defaults()),
+        screen(machine, settings),
+        dos(machine, {{'C', drive.path().string()}}, {}),
+        browser(screen, dos, settings, shell),
+        printer({"KESTRAFON_PRINTER=" + (printerSetting.empty() ? printerFolder.file("printer.out") : printerSetting)},
+                printerFolder.path().string()),
+        engine(screen, dos, settings, shell, browser, printer) {
+    screen.resetMouse();
+    dos.changeDirectory("C:\\");
+    screen.dialogAttr = settings.markAttr;
+    console.setIdleHandler([this] {
+      if (!console.queueEmpty()) return;
+      snapshots.push_back(screenText());
+      if (script.empty()) throw ScriptEnded();
+      console.feed(script.front());
+      script.pop_front();
+    });
+  }
+
+  // --- input ------------------------------------------------------------
+  void keys(std::initializer_list<KeyCode> ks) {
+    for (KeyCode k : ks) script.push_back(InputEvent::ofKey(k));
+  }
+  void typed(const std::string& text) {
+    for (char c : text) script.push_back(InputEvent::ofKey(asciiKey(c)));
+  }
+  void click(int row, int col) {
+    script.push_back(InputEvent::ofMouse(row, col, 1));
+    script.push_back(InputEvent::ofMouse(row, col, 0));
+  }
+
+  // --- the list page ----------------------------------------------------
+  // Writes the names in list order (down each column) and puts the bar on
+  // the first one.
+  void showList(const std::vector<std::string>& names) {
+    for (size_t k = 0; k < names.size(); ++k) {
+      const int row = 5 + static_cast<int>(k % 19), col = 1 + 13 * static_cast<int>(k / 19);
+      std::string cell = names[k];
+      cell.resize(12, ' ');
+      for (int i = 0; i < 12; ++i) machine.writeCell(row, col + i, static_cast<uint8_t>(cell[i]), settings.normalAttr);
+      machine.writeCell(row, col + 12, plainGlyph, settings.normalAttr);
+      browser.lastShownCell = {static_cast<int8_t>(row), static_cast<uint8_t>(col)};
+    }
+    browser.entryCount = static_cast<uint16_t>(names.size());
+    browser.listHasEntries = !names.empty();
+    screen.CursorPos = {5, 1};
+  }
+  void mark(size_t k) { machine.writeCell(rowOf(k), colOf(k) + 12, markedGlyph, settings.markAttr); }
+  uint8_t glyph(size_t k) const { return machine.readChar(rowOf(k), colOf(k) + 12); }
+  static int rowOf(size_t k) { return 5 + static_cast<int>(k % 19); }
+  static int colOf(size_t k) { return 1 + 13 * static_cast<int>(k / 19); }
+
+  // --- looking ----------------------------------------------------------
+  std::string printed() const { return printerFolder.read("printer.out"); }
+  std::string text(int row, int col, int length) const {
+    std::string out;
+    for (int i = 0; i < length; ++i) out.push_back(static_cast<char>(machine.readChar(row, col + i)));
+    return out;
+  }
+  std::vector<std::string> screenText() const {
+    std::vector<std::string> rows;
+    for (int r = 0; r < 25; ++r) rows.push_back(text(r, 0, 80));
+    return rows;
+  }
+  // The screen as it was when the program waited for input the n-th time.
+  const std::vector<std::string>& waitedOn(size_t n) const { return snapshots.at(n); }
+  // The last screen the program waited on that shows `needle` on `row`.
+  std::optional<std::vector<std::string>> lastWaitShowing(int row, const std::string& needle) const {
+    for (auto it = snapshots.rbegin(); it != snapshots.rend(); ++it)
+      if ((*it)[row].find(needle) != std::string::npos) return *it;
+    return std::nullopt;
+  }
+
+  void setCode(uint8_t* field, std::initializer_list<int> values) {
+    size_t i = 0;
+    for (int v : values) field[i++] = static_cast<uint8_t>(v);
+    field[i] = 0xFF;
+  }
+
+  TemporaryFolder drive;          // C:
+  TemporaryFolder printerFolder;  // where the printer file goes
+  ScriptedConsole console;
+  Machine machine;
+  SettingsBlock settings;
+  Screen screen;
+  Dos dos;
+  ShellState shell;
+  Browser browser;
+  PrinterDevice printer;
+  PrintEngine engine;
+  std::deque<InputEvent> script;
+  std::vector<std::vector<std::string>> snapshots;
+};
+
+// Lines "line 1" to "line N", each ended by CR LF.
+inline std::string numberedLines(int n) {
+  std::string s;
+  for (int i = 1; i <= n; ++i) s += "line " + std::to_string(i) + "\r\n";
+  return s;
+}
+
+}  // namespace kf::test
