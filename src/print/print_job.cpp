@@ -69,8 +69,11 @@ bool PrintEngine::runPrintJob(bool rangeJob) {
       takeNameFromList();
       const bool confirmed = confirmFileName();
       job.listDone = true;
-      if (!confirmed) break;
-      if (rangeJob && !askPageRange()) break;
+      if (!confirmed || (rangeJob && !askPageRange())) {
+        // Nothing was skipped yet: a cancelled job still gets its End code.
+        job.skippingPages = false;
+        break;
+      }
     }
 
     const FileEnd end = printFileAgainAfterFaults();

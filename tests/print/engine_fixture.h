@@ -60,8 +60,15 @@ class PrintEngineTest : public ::testing::Test {
     screen.dialogAttr = settings.markAttr;
     console.setIdleHandler([this] {
       if (!console.queueEmpty()) return;
+      // A lone poll may idle without waiting for the user; a program that
+      // keeps waiting with nothing left to give has run out of script.
+      if (script.empty()) {
+        if (emptyWaits++ == 0) snapshots.push_back(screenText());
+        if (emptyWaits > 200) throw ScriptEnded();
+        return;
+      }
+      emptyWaits = 0;
       snapshots.push_back(screenText());
-      if (script.empty()) throw ScriptEnded();
       console.feed(script.front());
       script.pop_front();
     });
@@ -140,6 +147,7 @@ class PrintEngineTest : public ::testing::Test {
   PrintEngine engine;
   std::deque<InputEvent> script;
   std::vector<std::vector<std::string>> snapshots;
+  int emptyWaits = 0;
 };
 
 // Lines "line 1" to "line N", each ended by CR LF.
