@@ -129,6 +129,10 @@ void Machine::apply(const InputEvent& e) {
 }
 
 void Machine::pump(bool idle) {
+  if (buttonChangeUnseen_) {
+    buttonChangeUnseen_ = false;
+    return;
+  }
   if (pending_.empty()) {
     if (idle && keyUnseen_) {
       // Only once, so that a loop that never looks at the keys still idles.
@@ -148,7 +152,10 @@ void Machine::pump(bool idle) {
     InputEvent e = pending_.front();
     pending_.pop_front();
     apply(e);
-    if (e.kind == InputEvent::Kind::mouse && mouse_.buttons() != before) break;
+    if (e.kind == InputEvent::Kind::mouse && mouse_.buttons() != before) {
+      buttonChangeUnseen_ = true;
+      break;
+    }
   }
 }
 
@@ -205,6 +212,7 @@ void Machine::hidePointer() {
 
 MouseStatus Machine::mouseStatus() {
   inputCheck();
+  buttonChangeUnseen_ = false;
   if (!mouseAvailable_) return {};
   return {mouse_.x(), mouse_.y(), mouse_.buttons()};
 }
@@ -216,6 +224,7 @@ void Machine::setMousePosition(int x, int y) {
 
 MousePressInfo Machine::mousePressCount(int button) {
   inputCheck();
+  buttonChangeUnseen_ = false;
   if (!mouseAvailable_) return {};
   return mouse_.takePressCount(button);
 }

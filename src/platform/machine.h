@@ -96,6 +96,10 @@ class Machine {
   // A key came in and the program has not looked at the keyboard since: the
   // next idle check must not wait before it has.
   bool keyUnseen_ = false;
+  // A button changed and no mouse poll has looked since: the next check
+  // applies nothing more, so that a key check cannot take a press out of
+  // sight before the mouse poll that follows it.
+  bool buttonChangeUnseen_ = false;
   uint32_t busyChecks_ = 0;
   uint64_t lastPresentMs_ = 0;
   uint64_t presentedVersion_ = ~0ull;

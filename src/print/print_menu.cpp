@@ -22,6 +22,25 @@ constexpr const char* menuText =
     "  [Esc]     Abort";
 
 int rowOfItem(int item) { return firstItemRow + 2 * (item - 1); }
+
+// What a left click at a pointer position stands for: a key, an item row,
+// or nothing (0).
+constexpr KeyCode clickOnItem = 0xFFFF;
+KeyCode clickedKey(int x, int y) {
+  const int row = y / 8, col = x / 8;
+  if (row == skipsRow) return asciiKey('O');
+  if (x == limitLeft) return keys::left;
+  if (x == limitRight) return keys::right;
+  if (row == labelRow) {
+    if (col >= 10 && col <= 13) return asciiKey('A');
+    if (col >= 21 && col <= 23) return asciiKey('N');
+    if (col >= 27 && col <= 34) return asciiKey('C');
+    if (col >= 37 && col <= 43) return asciiKey('S');
+    return 0;
+  }
+  if (row >= firstItemRow && row <= rowOfItem(itemCount) && (row - firstItemRow) % 2 == 0) return clickOnItem;
+  return 0;
+}
 }  // namespace
 
 void PrintEngine::drawPrintMenuLabels() {
@@ -137,39 +156,29 @@ uint8_t PrintEngine::showPrintMenu() {
     KeyCode key = 0;
     bool enter = false;
     for (;;) {
+      // The mouse first, so that a press is seen before its release comes in.
+      if (screen_.mousePresent) {
+        screen_.pollMouse();
+        if (screen_.rightDown == 1) {
+          screen_.waitMouseRelease();
+          key = keys::esc;
+          break;
+        }
+        if (screen_.leftDown == 1) {
+          screen_.waitMouseRelease();
+          key = clickedKey(screen_.mouseX, screen_.mouseY);
+          if (key == clickOnItem) {
+            moveBar((screen_.mouseY / 8 - firstItemRow) / 2 + 1);
+            enter = true;
+            break;
+          }
+          if (key != 0) break;
+        }
+      }
       if (const std::optional<KeyCode> k = screen_.takeKey()) {
         key = *k;
         break;
       }
-      if (!screen_.mousePresent) continue;
-      screen_.pollMouse();
-      if (screen_.rightDown == 1) {
-        screen_.waitMouseRelease();
-        key = keys::esc;
-        break;
-      }
-      if (screen_.leftDown != 1) continue;
-      screen_.waitMouseRelease();
-      const int row = screen_.mouseY / 8, col = screen_.mouseX / 8;
-      if (row == skipsRow) {
-        key = asciiKey('O');
-      } else if (screen_.mouseX == limitLeft) {
-        key = keys::left;
-      } else if (screen_.mouseX == limitRight) {
-        key = keys::right;
-      } else if (row == labelRow) {
-        if (col >= 10 && col <= 13) key = asciiKey('A');
-        else if (col >= 21 && col <= 23) key = asciiKey('N');
-        else if (col >= 27 && col <= 34) key = asciiKey('C');
-        else if (col >= 37 && col <= 43) key = asciiKey('S');
-        else continue;
-      } else if (row >= firstItemRow && row <= rowOfItem(itemCount) && (row - firstItemRow) % 2 == 0) {
-        moveBar((row - firstItemRow) / 2 + 1);
-        enter = true;
-      } else {
-        continue;
-      }
-      break;
     }
 
     uint8_t ascii = Screen::upperCase(keyAscii(key));

@@ -63,12 +63,12 @@ class PrintEngineTest : public ::testing::Test {
       // A lone poll may idle without waiting for the user; a program that
       // keeps waiting with nothing left to give has run out of script.
       if (script.empty()) {
-        if (emptyWaits++ == 0) snapshots.push_back(screenText());
+        if (emptyWaits++ == 0) takeSnapshot();
         if (emptyWaits > 200) throw ScriptEnded();
         return;
       }
       emptyWaits = 0;
-      snapshots.push_back(screenText());
+      takeSnapshot();
       console.feed(script.front());
       script.pop_front();
     });
@@ -83,6 +83,10 @@ class PrintEngineTest : public ::testing::Test {
   }
   void click(int row, int col) {
     script.push_back(InputEvent::ofMouse(row, col, 1));
+    script.push_back(InputEvent::ofMouse(row, col, 0));
+  }
+  void rightClick(int row, int col) {
+    script.push_back(InputEvent::ofMouse(row, col, 2));
     script.push_back(InputEvent::ofMouse(row, col, 0));
   }
 
@@ -119,6 +123,15 @@ class PrintEngineTest : public ::testing::Test {
     for (int r = 0; r < 25; ++r) rows.push_back(text(r, 0, 80));
     return rows;
   }
+  void takeSnapshot() {
+    snapshots.push_back(screenText());
+    std::vector<uint8_t> attrs;
+    for (int r = 0; r < 25; ++r)
+      for (int c = 0; c < 80; ++c) attrs.push_back(machine.readAttr(r, c));
+    attrSnapshots.push_back(std::move(attrs));
+  }
+  // The attribute of a cell when the program waited the n-th time.
+  uint8_t attrWhenWaited(size_t n, int row, int col) const { return attrSnapshots.at(n).at(row * 80 + col); }
   // The screen as it was when the program waited for input the n-th time.
   const std::vector<std::string>& waitedOn(size_t n) const { return snapshots.at(n); }
   // The last screen the program waited on that shows `needle` on `row`.
@@ -147,6 +160,7 @@ class PrintEngineTest : public ::testing::Test {
   PrintEngine engine;
   std::deque<InputEvent> script;
   std::vector<std::vector<std::string>> snapshots;
+  std::vector<std::vector<uint8_t>> attrSnapshots;
   int emptyWaits = 0;
 };
 
