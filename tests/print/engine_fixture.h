@@ -3,6 +3,9 @@
 // temporary folder, a list page painted straight into the cells (the cells
 // are the list), and a printer that writes into a file.
 #include <gtest/gtest.h>
+#include <sys/time.h>
+
+#include <ctime>
 
 #include <deque>
 #include <functional>
@@ -163,6 +166,29 @@ class PrintEngineTest : public ::testing::Test {
   std::vector<std::vector<uint8_t>> attrSnapshots;
   int emptyWaits = 0;
 };
+
+// Gives a file the time 5 March 2024, 15:07 (local time).
+inline void setFileTime(const std::string& path) {
+  std::tm tm{};
+  tm.tm_year = 124;
+  tm.tm_mon = 2;
+  tm.tm_mday = 5;
+  tm.tm_hour = 15;
+  tm.tm_min = 7;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  const timeval times[2] = {{t, 0}, {t, 0}};
+  utimes(path.c_str(), times);
+}
+
+// Compares two byte streams without printing megabytes on a mismatch.
+inline ::testing::AssertionResult sameBytes(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
+                                       << ", first difference at byte " << at;
+}
 
 // Lines "line 1" to "line N", each ended by CR LF.
 inline std::string numberedLines(int n) {

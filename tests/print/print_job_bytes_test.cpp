@@ -1,26 +1,9 @@
 // The printer byte stream of single-file jobs: the header box, the print
 // modes, the filter, the 80-column count, line numbers and the codes.
-#include <sys/time.h>
-
-#include <ctime>
-
 #include "engine_fixture.h"
 
 namespace kf::test {
 namespace {
-
-// The file's time as the header shows it: 5 March 2024, 15:07.
-void setFileTime(const std::string& path) {
-  std::tm tm{};
-  tm.tm_year = 124;
-  tm.tm_mon = 2;
-  tm.tm_mday = 5;
-  tm.tm_hour = 15;
-  tm.tm_min = 7;
-  tm.tm_isdst = -1;
-  const timeval times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
-  utimes(path.c_str(), times);
-}
 
 std::string rep(int byte, int n) { return std::string(static_cast<size_t>(n), static_cast<char>(byte)); }
 
