@@ -49,14 +49,17 @@ class PrintEngineTest : public ::testing::Test {
  protected:
   static constexpr uint8_t plainGlyph = 0xB3, markedGlyph = 0x11;
 
-  explicit PrintEngineTest(std::string printerSetting = "")
+  // Where the printer goes: a KESTRAFON_PRINTER value, by default the file
+  // printer.out of printerFolder; with `withoutSetting` none at all, so that
+  // the program looks for the spooler in `environment`.
+  explicit PrintEngineTest(std::string printerSetting = "", std::vector<std::string> environment = {},
+                           bool withoutSetting = false)
       : machine(console, true),
         settings(SettingsBlock::defaults()),
         screen(machine, settings),
         dos(machine, {{'C', drive.path().string()}}, {}),
         browser(screen, dos, settings, shell),
-        printer({"KESTRAFON_PRINTER=" + (printerSetting.empty() ? printerFolder.file("printer.out") : printerSetting)},
-                printerFolder.path().string()),
+        printer(printerEnvironment(printerSetting, std::move(environment), withoutSetting), printerFolder.path().string()),
         engine(screen, dos, settings, shell, browser, printer) {
     screen.resetMouse();
     dos.changeDirectory("C:\\");
@@ -75,6 +78,13 @@ class PrintEngineTest : public ::testing::Test {
       console.feed(script.front());
       script.pop_front();
     });
+  }
+
+  std::vector<std::string> printerEnvironment(const std::string& setting, std::vector<std::string> environment,
+                                              bool withoutSetting) const {
+    if (!withoutSetting)
+      environment.push_back("KESTRAFON_PRINTER=" + (setting.empty() ? printerFolder.file("printer.out") : setting));
+    return environment;
   }
 
   // --- input ------------------------------------------------------------
