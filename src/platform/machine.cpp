@@ -193,7 +193,12 @@ KeyCode Machine::readKey() {
   return k;
 }
 
-void Machine::flushKeys() { keyBuffer_.clear(); }
+// Keys are flushed once one has been taken: the program acts on it now, so
+// the next input check is not idle.
+void Machine::flushKeys() {
+  keyBuffer_.clear();
+  lastWasInputCheck_ = false;
+}
 
 std::pair<bool, int> Machine::resetMouse() {
   lastWasInputCheck_ = false;
