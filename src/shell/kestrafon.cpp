@@ -6,7 +6,11 @@ Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
     : machine(console, setup.mouse),
       settings(SettingsBlock::defaults()),
       screen(machine, settings),
-      dos(machine, setup.drives, setup.environment) {
+      dos(machine, setup.drives, setup.environment),
+      browser(screen, dos, settings, shell),
+      help(screen, settings, shell),
+      directoryChange(screen, dos, settings, shell, browser),
+      commands(screen, settings, shell, browser, help, hooks) {
   (void)setup.startDirectory;
 }
 
@@ -21,23 +25,7 @@ int Kestrafon::run() {
   LoopStep step = LoopStep::fullRedraw;
   for (;;) {
     if (step == LoopStep::fullRedraw) fullRedraw();
-    // Take command.
-    if (shell.rescanRequested) {
-      step = LoopStep::fullRedraw;
-      continue;
-    }
-    shell.refreshRequested = false;
-    shell.pageRangeRequested = false;
-    shell.deleteMarked = false;
-    screen.mouseX = shell.savedMouseX;
-    screen.mouseY = shell.savedMouseY;
-    screen.moveMouse();
-    const uint8_t command = getCommand();
-    if (shell.refreshRequested) {
-      step = LoopStep::fullRedraw;
-      continue;
-    }
-    step = dispatch(command);
+    step = takeCommand();
     if (step == LoopStep::quit) {
       exitProgram();
       return 0;
