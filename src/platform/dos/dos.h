@@ -21,6 +21,7 @@ constexpr uint16_t pathNotFound = 0x03;
 constexpr uint16_t tooManyOpenFiles = 0x04;
 constexpr uint16_t accessDenied = 0x05;
 constexpr uint16_t invalidHandle = 0x06;
+constexpr uint16_t insufficientMemory = 0x08;
 constexpr uint16_t invalidDrive = 0x0F;
 constexpr uint16_t currentDirectory = 0x10;
 constexpr uint16_t notSameDevice = 0x11;
@@ -69,12 +70,29 @@ class Dos {
   // `drives` maps 'A'..'Z' to host folders; `environment` is the process
   // environment as NAME=VALUE strings.
   Dos(Machine& machine, std::map<char, std::string> drives, std::vector<std::string> environment);
+  // As above, then enterHostDirectory(hostStartDirectory): the program starts
+  // on the drive and in the directory that hold its host start folder.
+  Dos(Machine& machine, std::map<char, std::string> drives, std::vector<std::string> environment,
+      const std::string& hostStartDirectory);
   ~Dos();
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
 
-  // Parses KESTRAFON_DRIVES ("C=/;D=/mnt/usb"); C: is "/" when unset.
+  // Parses KESTRAFON_DRIVES ("C=/;D=/mnt/usb"); C: is "/" unless the value
+  // maps C: itself. Letters are taken in either case; only absolute host
+  // folders are taken; malformed items are skipped.
   static std::map<char, std::string> drivesFromSetting(const char* value);
+
+  // Makes current the mapped drive whose host folder is the longest prefix of
+  // `hostDirectory`, with that folder as its current directory. Fails with
+  // path not found (nothing changes) when no mapped drive holds it.
+  DosStatus enterHostDirectory(const std::string& hostDirectory);
+
+  // The handle table holds 20 entries like a DOS process; 0 to 4 are the
+  // standard devices, so files get handles 5 to 19 and a 16th open file
+  // fails with too many open files.
+  static constexpr int handleTableSize = 20;
+  static constexpr int firstFileHandle = 5;
 
   // The environment block as DOS lays it out: NAME=VALUE\0...\0\0.
   std::string environmentBlock() const;
@@ -123,9 +141,18 @@ class Dos {
   std::unique_ptr<Impl> impl_;
 };
 
-// DOS date and time words from a host time, clamped to 1980..2107.
+// DOS date and time words from a host time (local time), clamped to
+// 1980-01-01 00:00:00 .. 2107-12-31 23:59:58.
 DosDateTime toDosDateTime(int64_t epochSeconds);
-// The DOS error code for an errno value.
-uint16_t dosErrorFromErrno(int err);
+// The host time (local time) of DOS date and time words.
+int64_t fromDosDateTime(DosDateTime when);
+
+// Whether a failing host call was reading or changing the disk: an I/O error
+// is a read fault (1Eh) or a write fault (1Dh).
+enum class DosAccess : uint8_t { read, write };
+// The DOS error code for an errno value. ENOENT gives file not found; callers
+// that know the folder is missing too report path not found.
+uint16_t dosErrorFromErrno(int err, DosAccess access);
+uint16_t dosErrorFromErrno(int err);  // as a read
 
 }  // namespace kf

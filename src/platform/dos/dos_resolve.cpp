@@ -1,0 +1,87 @@
+// DOS paths to host paths: drive, current directory, "." and "..", and each
+// component matched against the 8.3 names and host names of its folder.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/dos/dos_impl.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/dos/short_names.h"
+
+namespace kf {
+
+namespace {
+
+bool onlyDots(const std::string& s) { return std::all_of(s.begin(), s.end(), [](char c) { return c == '.'; }); }
+
+}  // namespace
+
+DosResult<int> Dos::Impl::driveOfNumber(uint8_t number) const {
+  int drive = number == 0 ? drives.current() : number - 1;
+  if (!drives.exists(drive)) return {0, dosError::invalidDrive};
+  return {drive};
+}
+
+uint16_t Dos::Impl::readyError(int drive) const {
+  if (!drives.exists(drive)) return dosError::invalidDrive;
+  if (!drives.mapped(drive)) return dosError::driveNotReady;
+  struct stat st {};
+  if (stat(drives.root(drive).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return dosError::driveNotReady;
+  return dosError::none;
+}
+
+DosResult<ResolvedPath> Dos::Impl::resolve(const std::string& path) {
+  DosResult<DosPathSyntax> syntax = parseDosPath(path);
+  if (!syntax.ok()) return {{}, syntax.error};
+  int drive = syntax.value.drive < 0 ? drives.current() : syntax.value.drive;
+  if (uint16_t e = readyError(drive)) return {{}, e};
+  return walk(drive, syntax.value.absolute, syntax.value.parts);
+}
+
+DosResult<ResolvedPath> Dos::Impl::walk(int drive, bool absolute, const std::vector<std::string>& parts) {
+  ResolvedPath out;
+  out.drive = drive;
+  if (!absolute) out.components = drives.directory(drive);
+  const std::string& root = drives.root(drive);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    bool last = i + 1 == parts.size();
+    DosResult<const FolderNames*> names = folders.names(joinHostPath(root, out.components));
+    if (!names.ok()) return {{}, dosError::pathNotFound};
+    if (part == "." || part == "..") {
+      // ".." stops at the drive's root, as DOS does.
+      if (part == ".." && !out.components.empty()) out.components.pop_back();
+      if (last) out.last = ResolvedPath::Last::dot;
+      continue;
+    }
+    if (onlyDots(part) || !isTypedNameAllowed(part)) return {{}, dosError::pathNotFound};
+    const std::string* host = names.value ? names.value->find(part) : nullptr;
+    out.components.push_back(host ? *host : part);
+    if (last) {
+      out.last = ResolvedPath::Last::name;
+      out.matched = host != nullptr;
+    }
+  }
+  out.host = joinHostPath(root, out.components);
+  return {std::move(out)};
+}
+
+uint16_t Dos::Impl::hostError(int err, DosAccess access, const std::string& hostPath) const {
+  if (err != ENOENT) return dosErrorFromErrno(err, access);
+  struct stat st {};
+  bool folderThere = stat(hostParent(hostPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return folderThere ? dosError::fileNotFound : dosError::pathNotFound;
+}
+
+std::string Dos::Impl::shortNameOf(const std::string& hostFolder, const std::string& hostName) {
+  DosResult<const FolderNames*> names = folders.names(hostFolder);
+  if (names.ok() && names.value) {
+    const std::string& shortName = names.value->shortName(hostName);
+    if (!shortName.empty()) return shortName;
+  }
+  std::string upper = upperAscii(hostName);
+  return isShortName(upper) ? upper : makeShortAlias(hostName, 1);
+}
+
+}  // namespace kf
