@@ -123,13 +123,16 @@ void Machine::apply(const InputEvent& e) {
   if (e.kind == InputEvent::Kind::key) {
     if (keyBuffer_.size() < keyBufferSize) keyBuffer_.push_back(e.key);
   } else if (mouseAvailable_) {
+    const uint8_t before = mouse_.buttons();
     mouse_.report(e.row, e.col, e.buttons);
+    if (mouse_.buttons() != before) mouseUnseen_ = true;
   }
 }
 
 void Machine::pump(bool idle) {
   if (pending_.empty()) {
-    if (idle) {
+    // Waiting is only idle when the program has seen everything delivered.
+    if (idle && keyBuffer_.empty() && !mouseUnseen_) {
       refresh();
       if (auto e = console_.nextEvent(idleWaitMs)) pending_.push_back(*e);
     } else if (console_.monotonicMs() - lastPresentMs_ >= paintPaceMs) {
@@ -196,6 +199,7 @@ void Machine::hidePointer() {
 MouseStatus Machine::mouseStatus() {
   inputCheck();
   if (!mouseAvailable_) return {};
+  mouseUnseen_ = false;
   return {mouse_.x(), mouse_.y(), mouse_.buttons()};
 }
 
@@ -207,6 +211,7 @@ void Machine::setMousePosition(int x, int y) {
 MousePressInfo Machine::mousePressCount(int button) {
   inputCheck();
   if (!mouseAvailable_) return {};
+  mouseUnseen_ = false;
   return mouse_.takePressCount(button);
 }
 

@@ -6,9 +6,7 @@ Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
     : machine(console, setup.mouse),
       settings(SettingsBlock::defaults()),
       screen(machine, settings),
-      dos(machine, setup.drives, setup.environment) {
-  (void)setup.startDirectory;
-}
+      dos(machine, setup.drives, setup.environment, setup.startDirectory) {}
 
 int Kestrafon::run() {
   startUp();
