@@ -108,3 +108,15 @@ TEST_F(QuitMenu, YesWritesTheSettingsFileInTheStartFolder) {
 
 }  // namespace
 }  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+TEST(Golden, TitleScreen) {
+  TestApp t;
+  t.start();
+  expectScreenMatchesGolden(t, "title_screen");
+}
+
+}  // namespace
+}  // namespace kf::test
