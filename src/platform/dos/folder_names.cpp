@@ -68,7 +68,8 @@ const std::string& FolderNames::shortName(const std::string& hostName) const {
 
 const std::string* FolderNames::find(std::string_view typed) const {
   std::string upper = upperAscii(typed);
-  if (upper.size() > 1 && upper.back() == '.' && upper.find('.') == upper.size() - 1) upper.pop_back();
+  // "NAME." is NAME with an empty extension, as DOS reads it.
+  if (upper.size() > 1 && upper.back() == '.') upper.pop_back();
   if (auto it = hostOfShort_.find(upper); it != hostOfShort_.end()) return &it->second;
   auto pos = std::lower_bound(hosts_.begin(), hosts_.end(), typed);
   if (pos != hosts_.end() && *pos == typed) return &*pos;
