@@ -1,5 +1,6 @@
 #pragma once
 // A temporary host folder tree and a Dos over it, for the DOS service tests.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
