@@ -47,15 +47,18 @@ DosResult<ResolvedPath> Dos::Impl::walk(int drive, bool absolute, const std::vec
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     bool last = i + 1 == parts.size();
-    DosResult<const FolderNames*> names = folders.names(joinHostPath(root, out.components));
-    if (!names.ok()) return {{}, dosError::pathNotFound};
+    std::string folder = joinHostPath(root, out.components);
     if (part == "." || part == "..") {
+      struct stat st {};
+      if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {{}, dosError::pathNotFound};
       // ".." stops at the drive's root, as DOS does.
       if (part == ".." && !out.components.empty()) out.components.pop_back();
       if (last) out.last = ResolvedPath::Last::dot;
       continue;
     }
     if (onlyDots(part) || !isTypedNameAllowed(part)) return {{}, dosError::pathNotFound};
+    DosResult<const FolderNames*> names = folders.names(folder);
+    if (!names.ok()) return {{}, dosError::pathNotFound};
     const std::string* host = names.value ? names.value->find(part) : nullptr;
     out.components.push_back(host ? *host : part);
     if (last) {
