@@ -31,11 +31,23 @@ uint16_t Dos::Impl::readyError(int drive) const {
   return dosError::none;
 }
 
+void Dos::Impl::settleDirectory(int drive) {
+  std::vector<std::string> components = drives.directory(drive);
+  size_t keep = components.size();
+  struct stat st {};
+  while (keep > 0 && (stat(joinHostPath(drives.root(drive), components, keep).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+    --keep;
+  if (keep == components.size()) return;
+  components.resize(keep);
+  drives.setDirectory(drive, std::move(components));
+}
+
 DosResult<ResolvedPath> Dos::Impl::resolve(const std::string& path) {
   DosResult<DosPathSyntax> syntax = parseDosPath(path);
   if (!syntax.ok()) return {{}, syntax.error};
   int drive = syntax.value.drive < 0 ? drives.current() : syntax.value.drive;
   if (uint16_t e = readyError(drive)) return {{}, e};
+  if (!syntax.value.absolute) settleDirectory(drive);
   return walk(drive, syntax.value.absolute, syntax.value.parts);
 }
 

@@ -74,6 +74,15 @@ TEST_F(DosDrives, KeepsOneCurrentDirectoryPerDrive) {
   EXPECT_EQ(dos->getCurrentDirectory(27).error, dosError::invalidDrive);
 }
 
+TEST_F(DosDrives, FallsBackToTheNearestParentOfARemovedCurrentDirectory) {
+  tree.folder("a/b/c");
+  tree.file("a/x.txt");
+  ASSERT_TRUE(dos->changeDirectory("\\A\\B\\C").ok());
+  std::filesystem::remove_all(tree.path("a/b"));
+  EXPECT_THAT(names("*.*", 0), ElementsAre("X.TXT"));
+  EXPECT_EQ(dos->getCurrentDirectory(0).value, "A");
+}
+
 TEST_F(DosDrives, StartsOnTheDriveHoldingTheStartFolder) {
   TempTree d;
   d.folder("work/Project Files");

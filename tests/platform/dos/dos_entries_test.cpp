@@ -106,7 +106,9 @@ TEST_F(DosEntries, GetsAttributes) {
   for (const Case& c : cases) {
     DosResult<uint8_t> r = dos->getAttributes(c.path);
     EXPECT_EQ(r.error, c.error) << c.path;
-    if (r.ok()) EXPECT_EQ(r.value, c.attr) << c.path;
+    if (r.ok()) {
+      EXPECT_EQ(r.value, c.attr) << c.path;
+    }
   }
 }
 
