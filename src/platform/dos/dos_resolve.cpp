@@ -15,6 +15,23 @@ namespace {
 
 bool onlyDots(const std::string& s) { return std::all_of(s.begin(), s.end(), [](char c) { return c == '.'; }); }
 
+// A new name as DOS takes it: "NAME." is NAME.
+std::string asTyped(std::string name) {
+  while (name.size() > 1 && name.back() == '.') name.pop_back();
+  return name;
+}
+
+std::string lowerAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+bool entryExists(const std::string& host) {
+  struct stat st {};
+  return lstat(host.c_str(), &st) == 0;
+}
+
 }  // namespace
 
 DosResult<int> Dos::Impl::driveOfNumber(uint8_t number) const {
@@ -72,10 +89,18 @@ DosResult<ResolvedPath> Dos::Impl::walk(int drive, bool absolute, const std::vec
     DosResult<const FolderNames*> names = folders.names(folder);
     if (!names.ok()) return {{}, dosError::pathNotFound};
     const std::string* host = names.value ? names.value->find(part) : nullptr;
-    out.components.push_back(host ? *host : part);
+    bool matched = host != nullptr;
+    std::string name = host ? *host : asTyped(part);
+    if (!names.value) {
+      // A folder that can be passed but not listed: the upper-case name
+      // shown for a lower-case host name leads back to it.
+      std::string lower = lowerAscii(name);
+      if (!entryExists(joinHostPath(folder, {name})) && entryExists(joinHostPath(folder, {lower}))) name = lower;
+    }
+    out.components.push_back(std::move(name));
     if (last) {
       out.last = ResolvedPath::Last::name;
-      out.matched = host != nullptr;
+      out.matched = matched;
     }
   }
   out.host = joinHostPath(root, out.components);

@@ -1,5 +1,6 @@
 #include "platform/dos/drive_map.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string_view>

@@ -83,6 +83,18 @@ TEST_F(DosDrives, FallsBackToTheNearestParentOfARemovedCurrentDirectory) {
   EXPECT_EQ(dos->getCurrentDirectory(0).value, "A");
 }
 
+// Without root's rights the folder cannot be listed, only passed.
+TEST_F(DosDrives, PassesThroughAFolderThatCannotBeListed) {
+  tree.folder("pass/inner");
+  tree.file("pass/inner/f.txt", "F");
+  chmod(tree.path("pass").c_str(), 0111);
+  ASSERT_TRUE(dos->changeDirectory("\\PASS\\INNER").ok());
+  EXPECT_EQ(dos->getCurrentDirectory(0).value, "PASS\\INNER");
+  EXPECT_EQ(readAll("F.TXT"), "F");
+  ASSERT_TRUE(dos->changeDirectory("\\").ok());
+  ASSERT_TRUE(dos->changeDirectory("pass\\inner").ok());
+}
+
 TEST_F(DosDrives, StartsOnTheDriveHoldingTheStartFolder) {
   TempTree d;
   d.folder("work/Project Files");

@@ -26,6 +26,11 @@ TEST_F(DosHandles, CreatesWithTheTypedNameAndTruncates) {
   ASSERT_TRUE(dos->close(h.value).ok());
   EXPECT_EQ(tree.content("New Report.Text"), "");
   EXPECT_FALSE(tree.exists("NEWREP~1.TEX"));
+
+  h = dos->create("PLAIN.", 0);  // "NAME." is NAME
+  ASSERT_TRUE(h.ok());
+  ASSERT_TRUE(dos->close(h.value).ok());
+  EXPECT_TRUE(tree.exists("PLAIN"));
 }
 
 TEST_F(DosHandles, ReadsWritesAndSeeksFromEachOrigin) {
