@@ -99,26 +99,34 @@ class Dos {
 
   // --- drives and directories ------------------------------------------
   uint8_t currentDisk() const;              // 19h: 0 = A
-  uint8_t selectDisk(uint8_t drive);        // 0Eh: returns the number of logical drives
+  // 0Eh: returns the number of logical drives. A drive past the last one is
+  // not selected; an unmapped one is, and fails as not ready when used.
+  uint8_t selectDisk(uint8_t drive);
   uint8_t driveCount() const;               // highest mapped letter, at least C
   // 47h: drive 0 = default, 1 = A; the path without drive and leading backslash, upper-case 8.3 names.
   DosResult<std::string> getCurrentDirectory(uint8_t drive);
   DosStatus changeDirectory(const std::string& path);  // 3Bh
-  DosStatus removeDirectory(const std::string& path);  // 3Ah
+  DosStatus removeDirectory(const std::string& path);  // 3Ah: never ".", "..", a root or a non-empty folder
   DosStatus makeDirectory(const std::string& path);    // 39h
   DosResult<DiskSpace> freeDiskSpace(uint8_t drive);   // 36h: drive 0 = default, 1 = A
 
   // --- find ------------------------------------------------------------
-  DosStatus findFirst(const std::string& mask, uint8_t attrMask, FindRecord dta);  // 4Eh
+  // 4Eh: reads the folder once; the search state lives in bytes 0..20 of the
+  // record, so several records can search at once. Only the name and its NUL
+  // are written into the name field. No match or the end: noMoreFiles.
+  DosStatus findFirst(const std::string& mask, uint8_t attrMask, FindRecord dta);
   DosStatus findNext(FindRecord dta);                                              // 4Fh
   // The full 64-bit size of the entry the last find reported.
   uint64_t lastFoundSize() const;
 
   // --- handles ---------------------------------------------------------
   DosResult<uint16_t> open(const std::string& path, OpenMode mode);   // 3Dh
-  DosResult<uint16_t> create(const std::string& path, uint8_t attr);  // 3Ch, truncates
+  // 3Ch: truncates; a new file takes the name as typed. Of `attr` only the
+  // read-only bit has a host meaning; the handle is read/write regardless.
+  DosResult<uint16_t> create(const std::string& path, uint8_t attr);
   DosResult<uint32_t> read(uint16_t handle, uint8_t* buffer, uint32_t count);         // 3Fh
-  DosResult<uint32_t> write(uint16_t handle, const uint8_t* buffer, uint32_t count);  // 40h, short on a full disk
+  // 40h: short on a full disk; a count of 0 cuts the file at the pointer.
+  DosResult<uint32_t> write(uint16_t handle, const uint8_t* buffer, uint32_t count);
   DosResult<uint64_t> seek(uint16_t handle, int64_t offset, SeekFrom from);           // 42h
   DosStatus close(uint16_t handle);                                                   // 3Eh
   DosResult<DosDateTime> getFileDateTime(uint16_t handle);                            // 5700h
@@ -126,12 +134,14 @@ class Dos {
 
   // --- entries ---------------------------------------------------------
   DosStatus deleteFile(const std::string& path);                               // 41h
-  DosStatus rename(const std::string& from, const std::string& to);            // 56h
+  // 56h: may move within a drive; never replaces an entry (access denied),
+  // never crosses drives (not same device).
+  DosStatus rename(const std::string& from, const std::string& to);
   DosResult<uint8_t> getAttributes(const std::string& path);                   // 4300h
   // Whether two paths name the same host file (device and inode).
   DosResult<bool> sameFile(const std::string& a, const std::string& b);
 
-  uint16_t extendedError() const;  // 59h: the last error
+  uint16_t extendedError() const;  // 59h: the error of the last failed call
 
   // The host path a DOS path resolves to (for the printer and messages).
   DosResult<std::string> hostPath(const std::string& path);

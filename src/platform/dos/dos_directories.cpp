@@ -17,6 +17,7 @@ DosResult<std::string> Dos::getCurrentDirectory(uint8_t drive) {
   DosResult<int> d = impl_->driveOfNumber(drive);
   if (!d.ok()) return impl_->note(DosResult<std::string>{{}, d.error});
   if (uint16_t e = impl_->readyError(d.value)) return impl_->note(DosResult<std::string>{{}, e});
+  impl_->settleDirectory(d.value);
   const std::string& root = impl_->drives.root(d.value);
   const std::vector<std::string>& components = impl_->drives.directory(d.value);
   std::string path;

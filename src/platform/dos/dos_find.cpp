@@ -47,12 +47,13 @@ DosStatus Dos::findFirst(const std::string& mask, uint8_t attrMask, FindRecord d
   if (!names) return failed(dosErrorFromErrno(err));
 
   FcbName pattern = fcbFromMask(syntax.pattern);
+  WriteRules rules = WriteRules::ofFolder(dir.fd);
   std::vector<FoundEntry> found;
   auto consider = [&](const std::string& shortName, int dirFd, const char* hostName) {
     if (!fcbMatches(pattern, fcbFromName(shortName))) return;
     EntryInfo info;
     int ignored = 0;
-    if (!inspectEntry(dirFd, hostName, info, ignored)) return;  // gone since the folder was read
+    if (!inspectEntry(dirFd, hostName, rules, info, ignored)) return;  // gone since the folder was read
     if (shortName == "." || shortName == "..") info.attr = dosAttr::directory;
     if (!attributesSelected(info.attr, attrMask)) return;
     found.push_back(FoundEntry{shortName, info.attr, info.stamp, info.size});
@@ -63,10 +64,10 @@ DosStatus Dos::findFirst(const std::string& mask, uint8_t attrMask, FindRecord d
     consider(".", dir.fd, ".");
     consider("..", dir.fd, "..");
   }
-  for (const std::string& hostName : names->hostNames()) {
-    const std::string& shortName = names->shortName(hostName);
-    if (!shortName.empty()) consider(shortName, dir.fd, hostName.c_str());
-  }
+  const std::vector<std::string>& hostNames = names->hostNames();
+  const std::vector<std::string>& shortNames = names->shortNames();
+  for (size_t i = 0; i < hostNames.size(); ++i)
+    if (!shortNames[i].empty()) consider(shortNames[i], dir.fd, hostNames[i].c_str());
 
   SearchState state;
   state.drive = static_cast<uint8_t>(folder.value.drive + 1);

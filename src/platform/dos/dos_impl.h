@@ -53,6 +53,10 @@ struct Dos::Impl {
   // when its folder is gone; 0 when the drive can be used.
   uint16_t readyError(int drive) const;
 
+  // A current directory removed behind the program's back becomes its
+  // nearest remaining parent, so that reading "." cannot fail for ever.
+  void settleDirectory(int drive);
+
   DosResult<ResolvedPath> resolve(const std::string& path);
   DosResult<ResolvedPath> walk(int drive, bool absolute, const std::vector<std::string>& parts);
 

@@ -1,5 +1,6 @@
 #include "platform/dos/drive_map.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string_view>
@@ -54,9 +55,11 @@ std::map<char, std::string> DriveMap::parseSetting(const char* value) {
     std::string_view item = trim(rest.substr(0, semicolon));
     rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
     size_t equals = item.find('=');
-    if (equals != 1) continue;
-    int drive = driveOfLetter(item[0]);
-    std::string_view folder = trim(item.substr(2));
+    if (equals == std::string_view::npos) continue;
+    std::string_view letter = trim(item.substr(0, equals));
+    if (letter.size() != 1) continue;
+    int drive = driveOfLetter(letter[0]);
+    std::string_view folder = trim(item.substr(equals + 1));
     if (drive < 0 || folder.empty() || folder[0] != '/') continue;
     out[static_cast<char>('A' + drive)] = normalizeHostPath(folder);
   }

@@ -1,6 +1,7 @@
 #include "platform/dos/entry_info.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,10 +17,13 @@ bool isDotName(const char* name) {
   return base[0] == '.';
 }
 
-// Root may write anything the access check allows, so a file without its
-// owner's write bit counts as read-only as well: it is what the user meant.
-bool userCanWrite(int dirFd, const char* name, const struct stat& st) {
-  if ((st.st_mode & S_IWUSR) == 0) return false;
+// A file without its owner's write bit is read-only for everyone, root
+// included, whom the host would let write it: that is what its owner meant.
+// Otherwise the owner and root may write it unless the mount is read-only;
+// for anyone else the host decides (groups, ACLs).
+bool userCanWrite(int dirFd, const char* name, const struct stat& st, const WriteRules& rules) {
+  if ((st.st_mode & S_IWUSR) == 0 || rules.readOnlyMount) return false;
+  if (rules.user == 0 || rules.user == st.st_uid) return true;
   return faccessat(dirFd, name, W_OK, AT_EACCESS) == 0;
 }
 
@@ -32,14 +36,22 @@ uint8_t attributesOf(const struct stat& st, bool dotName, bool writable) {
   return dosAttr::system | hidden;
 }
 
-bool inspectEntry(int dirFd, const char* name, EntryInfo& out, int& err) {
+WriteRules WriteRules::ofFolder(int dirFd) {
+  WriteRules rules;
+  rules.user = geteuid();
+  struct statvfs vfs {};
+  rules.readOnlyMount = fstatvfs(dirFd, &vfs) == 0 && (vfs.f_flag & ST_RDONLY);
+  return rules;
+}
+
+bool inspectEntry(int dirFd, const char* name, const WriteRules& rules, EntryInfo& out, int& err) {
   struct stat st {};
   if (fstatat(dirFd, name, &st, 0) != 0) {
     err = errno;
     if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
   }
   bool regular = S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
-  out.attr = attributesOf(st, isDotName(name), regular && userCanWrite(dirFd, name, st));
+  out.attr = attributesOf(st, isDotName(name), regular && userCanWrite(dirFd, name, st, rules));
   out.stamp = toDosDateTime(static_cast<int64_t>(st.st_mtim.tv_sec));
   out.size = regular ? static_cast<uint64_t>(st.st_size) : 0;
   err = 0;
@@ -47,7 +59,11 @@ bool inspectEntry(int dirFd, const char* name, EntryInfo& out, int& err) {
 }
 
 bool inspectPath(const std::string& hostPath, EntryInfo& out, int& err) {
-  return inspectEntry(AT_FDCWD, hostPath.c_str(), out, err);
+  WriteRules rules;
+  rules.user = geteuid();
+  struct statvfs vfs {};
+  rules.readOnlyMount = statvfs(hostPath.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY);
+  return inspectEntry(AT_FDCWD, hostPath.c_str(), rules, out, err);
 }
 
 }  // namespace kf

@@ -25,10 +25,17 @@ struct EntryInfo {
 // system file, 04h (plus 02h for a dot name).
 uint8_t attributesOf(const struct stat& st, bool dotName, bool writable);
 
-// The entry `name` of the open folder `dirFd` (AT_FDCWD for a path), links
-// followed; a link to nothing is a system file. False with `err` set when
-// there is no such entry.
-bool inspectEntry(int dirFd, const char* name, EntryInfo& out, int& err);
+// What decides whether the user may write the files of one folder, asked
+// once per folder rather than once per file.
+struct WriteRules {
+  uid_t user = 0;
+  bool readOnlyMount = false;
+  static WriteRules ofFolder(int dirFd);
+};
+
+// The entry `name` of the open folder `dirFd`, links followed; a link to
+// nothing is a system file. False with `err` set when there is no such entry.
+bool inspectEntry(int dirFd, const char* name, const WriteRules& rules, EntryInfo& out, int& err);
 bool inspectPath(const std::string& hostPath, EntryInfo& out, int& err);
 
 }  // namespace kf

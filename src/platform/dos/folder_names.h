@@ -20,6 +20,9 @@ class FolderNames {
   // The present host names, sorted bytewise.
   const std::vector<std::string>& hostNames() const { return hosts_; }
 
+  // The 8.3 names in the order of hostNames() (empty where none is left).
+  const std::vector<std::string>& shortNames() const { return shorts_; }
+
   // The 8.3 name of a present host name; empty when it has none.
   const std::string& shortName(const std::string& hostName) const;
 
@@ -30,9 +33,14 @@ class FolderNames {
 
  private:
   std::vector<std::string> hosts_;
+  std::vector<std::string> shorts_;
   std::unordered_map<std::string, std::string> shortOf_;      // host -> 8.3
   std::unordered_map<std::string, std::string> hostOfShort_;  // 8.3 -> host
-  std::unordered_map<std::string, std::string> hostOfUpper_;  // upper-cased host -> first host
+  struct UpperEntry {
+    std::string host;  // the first in sorted order
+    unsigned count = 0;
+  };
+  std::unordered_map<std::string, UpperEntry> hostOfUpper_;  // upper-cased host name
   std::unordered_map<std::string, unsigned> nextTail_;        // alias basis -> next ~N to try
   std::string noName_;
 };
