@@ -53,7 +53,7 @@ class ProgramInTmux : public ::testing::Test {
 
   void startProgram(const std::string& environment = "") {
     const std::string command = "sh -c 'cd " + folder.string() + " && stty -g > modes.before; echo $$ > pid; " +
-                                environment + " " KESTRAFON_BINARY "; echo $? > status; stty -g > modes.after'";
+                                environment + " " KESTRAFON_BINARY "; echo $? > status; stty -g > modes.tmp; mv modes.tmp modes.after'";
     ASSERT_TRUE(tmux.start(command));
     ASSERT_TRUE(tmux.waitForText(" Press a key ")) << tmux.capture();
   }
