@@ -44,42 +44,47 @@ uint8_t Machine::readAttr(int row, int col) const {
   return video_.bytes[(row * screenCols + col) * 2 + 1];
 }
 
+namespace {
+struct Rect {
+  int top, left, bottom, right, lines;
+};
+// Clips a scroll rectangle to the screen; a line count of 0, or one at
+// least the height, clears the rectangle.
+std::optional<Rect> scrollRect(int top, int left, int bottom, int right, int lines) {
+  Rect r{std::max(top, 0), std::max(left, 0), std::min(bottom, screenRows - 1), std::min(right, screenCols - 1), lines};
+  if (r.top > r.bottom || r.left > r.right) return std::nullopt;
+  const int height = r.bottom - r.top + 1;
+  if (r.lines <= 0 || r.lines >= height) r.lines = height;
+  return r;
+}
+}  // namespace
+
 void Machine::scrollUp(int top, int left, int bottom, int right, int lines, uint8_t attr) {
   lastWasInputCheck_ = false;
-  top = std::max(top, 0);
-  left = std::max(left, 0);
-  bottom = std::min(bottom, screenRows - 1);
-  right = std::min(right, screenCols - 1);
-  if (top > bottom || left > right) return;
-  int height = bottom - top + 1;
-  if (lines <= 0 || lines >= height) lines = height;
-  for (int r = top; r <= bottom; ++r) {
-    for (int c = left; c <= right; ++c) {
-      int from = r + lines;
-      if (from <= bottom)
-        writeCell(r, c, readChar(from, c), readAttr(from, c));
+  const std::optional<Rect> r = scrollRect(top, left, bottom, right, lines);
+  if (!r) return;
+  for (int row = r->top; row <= r->bottom; ++row) {
+    const int from = row + r->lines;
+    for (int c = r->left; c <= r->right; ++c) {
+      if (from <= r->bottom)
+        writeCell(row, c, readChar(from, c), readAttr(from, c));
       else
-        writeCell(r, c, ' ', attr);
+        writeCell(row, c, ' ', attr);
     }
   }
 }
 
 void Machine::scrollDown(int top, int left, int bottom, int right, int lines, uint8_t attr) {
   lastWasInputCheck_ = false;
-  top = std::max(top, 0);
-  left = std::max(left, 0);
-  bottom = std::min(bottom, screenRows - 1);
-  right = std::min(right, screenCols - 1);
-  if (top > bottom || left > right) return;
-  int height = bottom - top + 1;
-  if (lines <= 0 || lines >= height) lines = height;
-  for (int r = bottom; r >= top; --r) {
-    for (int c = left; c <= right; ++c) {
-      int from = r - lines;
-      if (from >= top)
-        writeCell(r, c, readChar(from, c), readAttr(from, c));
+  const std::optional<Rect> r = scrollRect(top, left, bottom, right, lines);
+  if (!r) return;
+  for (int row = r->bottom; row >= r->top; --row) {
+    const int from = row - r->lines;
+    for (int c = r->left; c <= r->right; ++c) {
+      if (from >= r->top)
+        writeCell(row, c, readChar(from, c), readAttr(from, c));
       else
-        writeCell(r, c, ' ', attr);
+        writeCell(row, c, ' ', attr);
     }
   }
 }
@@ -123,13 +128,16 @@ void Machine::apply(const InputEvent& e) {
   if (e.kind == InputEvent::Kind::key) {
     if (keyBuffer_.size() < keyBufferSize) keyBuffer_.push_back(e.key);
   } else if (mouseAvailable_) {
+    const uint8_t before = mouse_.buttons();
     mouse_.report(e.row, e.col, e.buttons);
+    if (mouse_.buttons() != before) mouseUnseen_ = true;
   }
 }
 
 void Machine::pump(bool idle) {
   if (pending_.empty()) {
-    if (idle) {
+    // Waiting is only idle when the program has seen everything delivered.
+    if (idle && keyBuffer_.empty() && !mouseUnseen_) {
       refresh();
       if (auto e = console_.nextEvent(idleWaitMs)) pending_.push_back(*e);
     } else if (console_.monotonicMs() - lastPresentMs_ >= paintPaceMs) {
@@ -196,6 +204,7 @@ void Machine::hidePointer() {
 MouseStatus Machine::mouseStatus() {
   inputCheck();
   if (!mouseAvailable_) return {};
+  mouseUnseen_ = false;
   return {mouse_.x(), mouse_.y(), mouse_.buttons()};
 }
 
@@ -207,6 +216,7 @@ void Machine::setMousePosition(int x, int y) {
 MousePressInfo Machine::mousePressCount(int button) {
   inputCheck();
   if (!mouseAvailable_) return {};
+  mouseUnseen_ = false;
   return mouse_.takePressCount(button);
 }
 

@@ -93,6 +93,7 @@ class Machine {
   MouseDriver mouse_;
 
   bool lastWasInputCheck_ = false;
+  bool mouseUnseen_ = false;  // a button changed and no poll has reported it yet
   uint32_t busyChecks_ = 0;
   uint64_t lastPresentMs_ = 0;
   uint64_t presentedVersion_ = ~0ull;

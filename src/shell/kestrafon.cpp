@@ -6,13 +6,11 @@ Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
     : machine(console, setup.mouse),
       settings(SettingsBlock::defaults()),
       screen(machine, settings),
-      dos(machine, setup.drives, setup.environment),
+      dos(machine, setup.drives, setup.environment, setup.startDirectory),
       browser(screen, dos, settings, shell),
       help(screen, settings, shell),
       directoryChange(screen, dos, settings, shell, browser),
-      commands(screen, settings, shell, browser, help, hooks) {
-  (void)setup.startDirectory;
-}
+      commands(screen, settings, shell, browser, help, hooks) {}
 
 int Kestrafon::run() {
   startUp();
