@@ -8,6 +8,9 @@ namespace {
 constexpr int idleWaitMs = 20;      // an idle input check may wait this long
 constexpr uint64_t paintPaceMs = 30;  // at most one frame this often while busy
 constexpr uint32_t busyCheckStride = 256;  // busy input checks between looks at the console
+// Input checks a button change is held for a mouse poll before it counts as
+// ignored (a program waiting for keys alone).
+constexpr uint32_t unseenCheckLimit = 64;
 }  // namespace
 
 Machine::Machine(Console& console, bool mouseAvailable) : console_(console), mouseAvailable_(mouseAvailable) {
@@ -130,7 +133,10 @@ void Machine::apply(const InputEvent& e) {
   } else if (mouseAvailable_) {
     const uint8_t before = mouse_.buttons();
     mouse_.report(e.row, e.col, e.buttons);
-    if (mouse_.buttons() != before) mouseUnseen_ = true;
+    if (mouse_.buttons() != before) {
+      mouseUnseen_ = true;
+      unseenChecks_ = 0;
+    }
   }
 }
 
@@ -147,8 +153,11 @@ void Machine::pump(bool idle) {
   }
   // Apply events in order, but stop after a button change so that every
   // press is seen by at least one poll before its release.
+  // Mouse events wait while a button change is unseen: a key check between
+  // the press and the next poll must not let the release overtake it.
   uint8_t before = mouse_.buttons();
   while (!pending_.empty()) {
+    if (mouseUnseen_ && pending_.front().kind == InputEvent::Kind::mouse) break;
     InputEvent e = pending_.front();
     pending_.pop_front();
     apply(e);
@@ -157,6 +166,7 @@ void Machine::pump(bool idle) {
 }
 
 void Machine::inputCheck() {
+  if (mouseUnseen_ && ++unseenChecks_ > unseenCheckLimit) mouseUnseen_ = false;
   if (lastWasInputCheck_) {
     pump(true);
   } else {

@@ -94,6 +94,9 @@ class Machine {
 
   bool lastWasInputCheck_ = false;
   bool mouseUnseen_ = false;  // a button changed and no poll has reported it yet
+  // Input checks since then: a program that only looks at the keyboard
+  // does not wait for ever on a click it will never poll.
+  uint32_t unseenChecks_ = 0;
   uint32_t busyChecks_ = 0;
   uint64_t lastPresentMs_ = 0;
   uint64_t presentedVersion_ = ~0ull;
