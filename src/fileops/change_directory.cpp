@@ -51,6 +51,7 @@ void DirectoryChange::askForPath() {
   screen_.CurrentAttr = fieldAttr;
   screen_.clearWindow();
   screen_.CursorPos = {22, 1};
+  screen_.locateOutput();
   screen_.setCursor();
   screen_.showUnderlineCursor();
   screen_.flushKeys();
