@@ -171,15 +171,21 @@ void Machine::inputCheck() {
     pump(true);
   } else {
     // Busy: the program checks between bytes of work. Looking at the console
-    // costs a system call, so only every so many checks.
-    if (++busyChecks_ % busyCheckStride == 0 || !pending_.empty()) pump(false);
+    // costs a system call, so only every so many checks; but the check after
+    // one that found input looks (without waiting), so that it sees what came
+    // with that input, a button release say.
+    if (lastFoundInput_ || ++busyChecks_ % busyCheckStride == 0 || !pending_.empty()) pump(false);
   }
+  lastFoundInput_ = false;
   lastWasInputCheck_ = true;
 }
 
+// A check that finds input is followed by the program acting on it, so the
+// check after it is not idle: only looking again and again at nothing is.
 std::optional<KeyCode> Machine::peekKey() {
   inputCheck();
   if (keyBuffer_.empty()) return std::nullopt;
+  foundInput();
   return keyBuffer_.front();
 }
 
@@ -214,6 +220,7 @@ void Machine::hidePointer() {
 MouseStatus Machine::mouseStatus() {
   inputCheck();
   if (!mouseAvailable_) return {};
+  if (mouseUnseen_) foundInput();
   mouseUnseen_ = false;
   return {mouse_.x(), mouse_.y(), mouse_.buttons()};
 }
@@ -227,7 +234,9 @@ MousePressInfo Machine::mousePressCount(int button) {
   inputCheck();
   if (!mouseAvailable_) return {};
   mouseUnseen_ = false;
-  return mouse_.takePressCount(button);
+  MousePressInfo info = mouse_.takePressCount(button);
+  if (info.count != 0) foundInput();
+  return info;
 }
 
 void Machine::setMouseHorizontalLimits(int a, int b) {

@@ -81,6 +81,10 @@ class Machine {
   static constexpr size_t keyBufferSize = 15;
 
   void inputCheck();
+  void foundInput() {
+    lastWasInputCheck_ = false;
+    lastFoundInput_ = true;
+  }
   void pump(bool idle);
   void apply(const InputEvent& e);
   PointerCell pointerCell() const;
@@ -93,6 +97,7 @@ class Machine {
   MouseDriver mouse_;
 
   bool lastWasInputCheck_ = false;
+  bool lastFoundInput_ = false;  // the last input check reported a key, a press or a button change
   bool mouseUnseen_ = false;  // a button changed and no poll has reported it yet
   // Input checks since then: a program that only looks at the keyboard
   // does not wait for ever on a click it will never poll.

@@ -44,5 +44,19 @@ TEST_F(MachineInput, AClickNobodyPollsDoesNotKeepAKeyWaitFromIdling) {
   EXPECT_EQ(idles, 2);
 }
 
+TEST_F(MachineInput, TheCheckAfterOneThatFoundInputIsNotIdle) {
+  int idles = 0;
+  console.setIdleHandler([&] {
+    if (++idles == 1) console.feed(InputEvent::ofKey(keys::enter));
+  });
+  machine.mouseStatus();
+  ASSERT_TRUE(machine.peekKey());  // idle: the key arrives
+  machine.flushKeys();
+  machine.mouseStatus();  // the program acts on the key: no idle wait here
+  EXPECT_EQ(idles, 1);
+  machine.mouseStatus();  // nothing new again: idle
+  EXPECT_EQ(idles, 2);
+}
+
 }  // namespace
 }  // namespace kf::test
