@@ -26,7 +26,9 @@ TEST_P(BarMoves, LandOnTheRightCell) {
   t.key(c.key);
   EXPECT_EQ(barCell(t), c.expected) << c.what;
   // The cell the bar left has its own colours again.
-  if (!(c.expected == c.start)) EXPECT_TRUE(cellColoured(t, c.start.row, c.start.col, 0x07)) << c.what;
+  if (!(c.expected == c.start)) {
+    EXPECT_TRUE(cellColoured(t, c.start.row, c.start.col, 0x07)) << c.what;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

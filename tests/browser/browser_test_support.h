@@ -11,6 +11,12 @@
 
 namespace kf::test {
 
+inline AppOptions startingIn(const std::string& folder) {
+  AppOptions options;
+  options.startFolder = folder;
+  return options;
+}
+
 // The day the headless console calls today (AppOptions default).
 constexpr int todayYear = 2026, todayMonth = 12, todayDay = 22;
 

@@ -172,7 +172,7 @@ TEST(FileListScreen, HiddenFilesAndFoldersWithMoreThanTheDirectoryBitAreNotListe
 }
 
 TEST(FileListScreen, ASubfolderShowsTheRootLabelOverItsDotEntry) {
-  TestApp t({.startFolder = "SUB"});
+  TestApp t(startingIn("SUB"));
   writeOldFile(t, "SUB/A.TXT");
   t.startToMainScreen();
   EXPECT_EQ(t.text(5, 1, 11), ".  ROOT    ");
@@ -186,7 +186,7 @@ TEST(FileListScreen, ASubfolderShowsTheRootLabelOverItsDotEntry) {
 
 TEST(FileListScreen, ALongPathIsShortenedFromTheFront) {
   const std::string deep = "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF";
-  TestApp t({.startFolder = deep});
+  TestApp t(startingIn(deep));
   t.startToMainScreen();
   EXPECT_EQ(t.text(0, 32, 47), "...BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF");
   EXPECT_EQ(t.charAt(0, 79), 0xBB);

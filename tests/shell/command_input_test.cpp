@@ -149,7 +149,9 @@ TEST(CommandInputPaging, AClickOnThePageDnHintShowsTheNextPage) {
 }
 
 TEST(CommandInputWithoutMouse, TheKeyboardAloneDrivesTheList) {
-  TestApp t({.mouse = false});
+  AppOptions noMouse;
+  noMouse.mouse = false;
+  TestApp t(noMouse);
   writeOldFile(t, "A.TXT");
   writeOldFile(t, "B.TXT");
   t.startToMainScreen();
