@@ -47,7 +47,8 @@ TEST(InfoLine, ShowsNameSizeDateAndTimeOfASmallFileInTheHighlightColour) {
   EXPECT_EQ(t.text(1, 1, 65),
             "NOTE.TXT          FILE SIZE:    0123 \xBA  Jan. 15 2026  9:05 AM    ");
   for (int c = 1; c <= 65; ++c) {
-    if (c != 38) EXPECT_EQ(t.attrAt(1, c), 0x31) << c;
+    if (c == 38) continue;
+    EXPECT_EQ(t.attrAt(1, c), 0x31) << c;
   }
   EXPECT_EQ(t.charAt(1, 38), 0xBA);  // the divider, repainted after the line
   EXPECT_EQ(t.attrAt(1, 38), 0x07);
