@@ -76,7 +76,8 @@ TEST_F(BrowserInTmux, AClickMovesTheBarAndASecondClickOnAFolderOpensTheDirMenu) 
     const std::string header = tmux.captureLines().at(0);
     return header.find("\\SUB\u2550") != std::string::npos;
   })) << tmux.capture();
-  EXPECT_EQ(columns(tmux.captureLines().at(7), 1, 12), std::string(12, ' ')) << tmux.capture();  // SUB is empty
+  // SUB is empty: nothing after "." and "..".
+  EXPECT_EQ(tmux.captureLines().at(7).find_first_not_of(' '), std::string::npos) << tmux.capture();
 }
 
 TEST_F(BrowserInTmux, AClickOnAMenuBarWordOpensThatMenu) {
