@@ -144,3 +144,17 @@ INSTANTIATE_TEST_SUITE_P(Keys, ReferenceFromTheList,
 
 }  // namespace
 }  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+TEST(Golden, HelpPage) {
+  TestApp t;
+  t.startToMainScreen();
+  t.key(asciiKey('h'));
+  t.key(keys::enter);
+  expectScreenMatchesGolden(t, "help_page");
+}
+
+}  // namespace
+}  // namespace kf::test
