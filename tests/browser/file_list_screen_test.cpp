@@ -184,6 +184,26 @@ TEST(FileListScreen, ASubfolderShowsTheRootLabelOverItsDotEntry) {
   EXPECT_TRUE(cellColoured(t, 5, 1, 0x31));
 }
 
+// The start drive's whole folder gone: every read fails, and after a few
+// tries the program settles on an empty list instead of reading for ever.
+TEST(FileListScreen, AStartDriveThatCannotBeReadAnyMoreEndsInAnEmptyList) {
+  AppOptions options = startingIn("d");
+  options.extraDrives['D'] = "d";
+  TestApp t(options);
+  writeOldFile(t, "d/ON_D.TXT");
+  t.startToMainScreen();
+  ASSERT_EQ(t.text(0, 24, 8), "PATH:D:\\");
+  ASSERT_EQ(pageNames(t), (std::vector<std::string>{"ON_D.TXT"}));
+  const int beeps = t.beeps();
+  std::filesystem::remove_all(t.hostPath("d"));
+  t.key(ctrlKey('R'));
+  EXPECT_TRUE(pageNames(t).empty());
+  EXPECT_GE(t.beeps() - beeps, 3);  // each failed read beeps
+  t.key(keys::esc);
+  t.key(asciiKey('y'));
+  EXPECT_TRUE(t.exited());
+}
+
 TEST(FileListScreen, ALongPathIsShortenedFromTheFront) {
   const std::string deep = "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF";
   TestApp t(startingIn(deep));
