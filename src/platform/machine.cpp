@@ -127,6 +127,7 @@ void Machine::refresh() {
 void Machine::apply(const InputEvent& e) {
   if (e.kind == InputEvent::Kind::key) {
     if (keyBuffer_.size() < keyBufferSize) keyBuffer_.push_back(e.key);
+    keyUnseen_ = true;
   } else if (mouseAvailable_) {
     const uint8_t before = mouse_.buttons();
     mouse_.report(e.row, e.col, e.buttons);
@@ -136,8 +137,12 @@ void Machine::apply(const InputEvent& e) {
 
 void Machine::pump(bool idle) {
   if (pending_.empty()) {
-    // Waiting is only idle when the program has seen everything delivered.
-    if (idle && keyBuffer_.empty() && !mouseUnseen_) {
+    if (idle && (keyUnseen_ || mouseUnseen_)) {
+      // Input came in that the program has not looked at yet: give it one
+      // more turn before waiting. Only one, so that a loop that never looks
+      // at the keys (or the mouse) still idles.
+      keyUnseen_ = mouseUnseen_ = false;
+    } else if (idle) {
       refresh();
       if (auto e = console_.nextEvent(idleWaitMs)) pending_.push_back(*e);
     } else if (console_.monotonicMs() - lastPresentMs_ >= paintPaceMs) {
@@ -168,7 +173,12 @@ void Machine::inputCheck() {
 }
 
 std::optional<KeyCode> Machine::peekKey() {
-  inputCheck();
+  // A key already waiting is reported at once, without looking further.
+  if (keyBuffer_.empty())
+    inputCheck();
+  else
+    lastWasInputCheck_ = true;
+  keyUnseen_ = false;
   if (keyBuffer_.empty()) return std::nullopt;
   return keyBuffer_.front();
 }
@@ -180,6 +190,7 @@ KeyCode Machine::readKey() {
   }
   KeyCode k = keyBuffer_.front();
   keyBuffer_.pop_front();
+  keyUnseen_ = false;
   lastWasInputCheck_ = false;
   return k;
 }

@@ -93,7 +93,10 @@ class Machine {
   MouseDriver mouse_;
 
   bool lastWasInputCheck_ = false;
-  bool mouseUnseen_ = false;  // a button changed and no poll has reported it yet
+  // Input came in and the program has not looked at it since: the next idle
+  // check must not wait before it has.
+  bool keyUnseen_ = false;
+  bool mouseUnseen_ = false;
   uint32_t busyChecks_ = 0;
   uint64_t lastPresentMs_ = 0;
   uint64_t presentedVersion_ = ~0ull;
