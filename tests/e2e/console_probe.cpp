@@ -74,6 +74,8 @@ TEST(ConsoleProbe, DISABLED_Run) {
     if (!e) continue;
     if (e->kind == InputEvent::Kind::key && e->key == keys::function(10)) break;
     if (e->kind == InputEvent::Kind::mouse) pointer = {true, e->row, e->col};
+    if (e->kind == InputEvent::Kind::key && e->key == asciiKey('b')) console->bell();
+    if (e->kind == InputEvent::Kind::key && e->key == asciiKey('h')) screen.video.cursorVisible = false;
     log.push_back(describe(++count, *e));
     if (log.size() > 10) log.pop_front();
     for (size_t i = 0; i < 10; ++i) screen.text(14 + static_cast<int>(i), i < log.size() ? log[i] : "");

@@ -7,7 +7,8 @@
 // 32 to a row; row 11 the letter A in the attributes of probeAttributes;
 // rows 13..22 the last ten events as "NN key XXXX" or "NN mouse R,C bB"
 // (NN counts from 01); the cursor at row 12, column 5; the mouse pointer
-// where the last report put it.
+// where the last report put it. The key b rings the bell, h hides the
+// cursor; both are listed like any other key.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -130,6 +130,16 @@ TEST_F(TerminalConsoleE2E, DrawsColoursBlinkAndThePointer) {
   EXPECT_NE(row4.find("\x1b[30m\x1b[47mB"), std::string::npos) << row4;  // 07h inverted is 70h
 }
 
+TEST_F(TerminalConsoleE2E, PlacesAndHidesTheCursorAndRingsTheBell) {
+  startProbe();
+  EXPECT_EQ(session.tmux({"display-message", "-p", "#{cursor_x},#{cursor_y},#{cursor_flag}"}), "5,12,1\n");
+  EXPECT_EQ(session.tmux({"display-message", "-p", "#{window_bell_flag}"}), "0\n");
+  expectKey("b", "key 3062");
+  EXPECT_EQ(session.tmux({"display-message", "-p", "#{window_bell_flag}"}), "1\n");
+  expectKey("h", "key 2368");
+  EXPECT_EQ(session.tmux({"display-message", "-p", "#{cursor_flag}"}), "0\n");
+}
+
 TEST_F(TerminalConsoleE2E, MonochromeWithNoColor) {
   startProbe("LC_ALL=C.UTF-8 NO_COLOR=1");
   EXPECT_NE(session.captureLines()[0].find("mode=mono"), std::string::npos);
