@@ -202,11 +202,16 @@ TEST_F(TerminalConsoleE2E, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   ASSERT_TRUE(session.resize(60, 20));
   EXPECT_TRUE(session.waitForText("Kestrafon needs a terminal of at least 80x25 characters.")) << session.capture();
   EXPECT_EQ(session.capture().find("probe pid="), std::string::npos);
+  // A click on the hidden screen is dropped; a key still counts.
+  ASSERT_TRUE(session.sendBytes("\x1b[<0;3;3Mk"));
   ASSERT_TRUE(session.resize(100, 30));
   EXPECT_TRUE(session.waitForTextGone("Kestrafon needs")) << session.capture();
   std::vector<std::string> rows = session.captureLines();
   EXPECT_EQ(rows.at(0).rfind("probe pid=", 0), 0u);
   EXPECT_EQ(rows.at(3).rfind(" !\"#$%", 0), 0u) << rows.at(3);  // top left, as it was
+  ++events;
+  EXPECT_EQ(rows.at(14), "01 key 256B");
+  EXPECT_EQ(rows.at(15), "");
   expectKey("F2", "key 3C00");
 }
 
