@@ -146,13 +146,12 @@ void CursesScreen::writeRaw(const char* bytes) {
 void CursesScreen::resume() {
   if (!started()) return;
   // The terminal was given back behind curses' back (reset bytes and shell
-  // modes), so take it again the same way: program modes, alternate
-  // screen, plain attributes and a visible cursor as the reset left them,
-  // then a full redraw. Leaving curses first would leave the alternate
-  // screen a second time and move the shell's cursor.
+  // modes), so take it again the same way: program modes and the alternate
+  // screen, then a full redraw. Leaving curses first would leave the
+  // alternate screen a second time and move the shell's cursor.
   reset_prog_mode();
   writeRaw(capability("smcup").c_str());
-  curs_set(1);
+  curs_set(1);  // the reset showed the cursor: let curses know
   mouseOn_ = false;
   cursorState_ = -1;
   clearNext_ = true;

@@ -27,6 +27,10 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& op
     error = "standard output is not a terminal";
     return nullptr;
   }
+  if (SignalRelay::anyInstalled()) {
+    error = "another terminal console is already open";
+    return nullptr;
+  }
   // The glyphs are drawn as the locale's characters: UTF-8 when it says so.
   std::setlocale(LC_CTYPE, "");
   std::unique_ptr<TerminalConsole> console(new TerminalConsole(options));
