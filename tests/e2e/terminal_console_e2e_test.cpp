@@ -242,7 +242,7 @@ TEST_F(TerminalConsoleE2E, CrashGivesTheTerminalBack) {
 TEST_F(TerminalConsoleE2E, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   startProbe("LC_ALL=C.UTF-8", true);
   sendSignal("TSTP");
-  expectTerminalGivenBack("stopped 148");
+  expectTerminalGivenBack("stopped 147");  // 128 + SIGSTOP
   ASSERT_TRUE(session.sendKeys({"Enter"}));  // the shell brings the probe back
   ASSERT_TRUE(session.waitForText("probe pid=")) << session.capture();
   EXPECT_NE(session.capture().find("\u263A\u263B"), std::string::npos);
