@@ -8,9 +8,6 @@ namespace {
 constexpr int idleWaitMs = 20;      // an idle input check may wait this long
 constexpr uint64_t paintPaceMs = 30;  // at most one frame this often while busy
 constexpr uint32_t busyCheckStride = 256;  // busy input checks between looks at the console
-// Input checks a button change is held for a mouse poll before it counts as
-// ignored (a program waiting for keys alone).
-constexpr uint32_t unseenCheckLimit = 64;
 }  // namespace
 
 Machine::Machine(Console& console, bool mouseAvailable) : console_(console), mouseAvailable_(mouseAvailable) {
@@ -130,20 +127,27 @@ void Machine::refresh() {
 void Machine::apply(const InputEvent& e) {
   if (e.kind == InputEvent::Kind::key) {
     if (keyBuffer_.size() < keyBufferSize) keyBuffer_.push_back(e.key);
+    keyUnseen_ = true;
   } else if (mouseAvailable_) {
     const uint8_t before = mouse_.buttons();
     mouse_.report(e.row, e.col, e.buttons);
-    if (mouse_.buttons() != before) {
-      mouseUnseen_ = true;
-      unseenChecks_ = 0;
-    }
+    if (mouse_.buttons() != before) mouseUnseen_ = true;
   }
 }
 
-void Machine::pump(bool idle) {
-  if (pending_.empty()) {
-    // Waiting is only idle when the program has seen everything delivered.
-    if (idle && keyBuffer_.empty() && !mouseUnseen_) {
+void Machine::pump(bool idle, bool mouseCheck) {
+  // A button change that no mouse call has reported yet holds back the mouse
+  // events after it, so that a key check between the press and the next
+  // poll cannot let the release overtake it; the poll itself reports it.
+  const bool holding = mouseUnseen_ && !pending_.empty() && pending_.front().kind == InputEvent::Kind::mouse;
+  if (holding && mouseCheck) return;
+  if (pending_.empty() || holding) {
+    if (idle && (keyUnseen_ || mouseUnseen_)) {
+      // Input came in that the program has not looked at yet: give it one
+      // more turn before waiting. Only one, so that a loop that never looks
+      // at the keys (or the mouse) still idles.
+      keyUnseen_ = mouseUnseen_ = false;
+    } else if (idle && !holding) {
       refresh();
       if (auto e = console_.nextEvent(idleWaitMs)) pending_.push_back(*e);
     } else if (console_.monotonicMs() - lastPresentMs_ >= paintPaceMs) {
@@ -153,8 +157,6 @@ void Machine::pump(bool idle) {
   }
   // Apply events in order, but stop after a button change so that every
   // press is seen by at least one poll before its release.
-  // Mouse events wait while a button change is unseen: a key check between
-  // the press and the next poll must not let the release overtake it.
   uint8_t before = mouse_.buttons();
   while (!pending_.empty()) {
     if (mouseUnseen_ && pending_.front().kind == InputEvent::Kind::mouse) break;
@@ -165,25 +167,27 @@ void Machine::pump(bool idle) {
   }
 }
 
-void Machine::inputCheck() {
-  if (mouseUnseen_ && ++unseenChecks_ > unseenCheckLimit) mouseUnseen_ = false;
+void Machine::inputCheck(bool mouseCheck) {
   if (lastWasInputCheck_) {
-    pump(true);
+    pump(true, mouseCheck);
   } else {
     // Busy: the program checks between bytes of work. Looking at the console
     // costs a system call, so only every so many checks; but the check after
     // one that found input looks (without waiting), so that it sees what came
     // with that input, a button release say.
-    if (lastFoundInput_ || ++busyChecks_ % busyCheckStride == 0 || !pending_.empty()) pump(false);
+    if (lastFoundInput_ || ++busyChecks_ % busyCheckStride == 0 || !pending_.empty()) pump(false, mouseCheck);
   }
   lastFoundInput_ = false;
   lastWasInputCheck_ = true;
 }
 
-// A check that finds input is followed by the program acting on it, so the
-// check after it is not idle: only looking again and again at nothing is.
 std::optional<KeyCode> Machine::peekKey() {
-  inputCheck();
+  // A key already waiting is reported at once, without looking further.
+  if (keyBuffer_.empty())
+    inputCheck();
+  else
+    lastWasInputCheck_ = true;
+  keyUnseen_ = false;
   if (keyBuffer_.empty()) return std::nullopt;
   foundInput();
   return keyBuffer_.front();
@@ -196,6 +200,7 @@ KeyCode Machine::readKey() {
   }
   KeyCode k = keyBuffer_.front();
   keyBuffer_.pop_front();
+  keyUnseen_ = false;
   lastWasInputCheck_ = false;
   return k;
 }
@@ -218,7 +223,7 @@ void Machine::hidePointer() {
 }
 
 MouseStatus Machine::mouseStatus() {
-  inputCheck();
+  inputCheck(true);
   if (!mouseAvailable_) return {};
   if (mouseUnseen_) foundInput();
   mouseUnseen_ = false;
@@ -231,7 +236,7 @@ void Machine::setMousePosition(int x, int y) {
 }
 
 MousePressInfo Machine::mousePressCount(int button) {
-  inputCheck();
+  inputCheck(true);
   if (!mouseAvailable_) return {};
   mouseUnseen_ = false;
   MousePressInfo info = mouse_.takePressCount(button);

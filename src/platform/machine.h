@@ -80,12 +80,16 @@ class Machine {
  private:
   static constexpr size_t keyBufferSize = 15;
 
-  void inputCheck();
+  // `mouseCheck`: the check of a mouse call, which reports a button change
+  // before any mouse event after it is applied.
+  void inputCheck(bool mouseCheck = false);
+  // The check found input: the program acts on it next, so the next check
+  // looks (without waiting) rather than idles.
   void foundInput() {
     lastWasInputCheck_ = false;
     lastFoundInput_ = true;
   }
-  void pump(bool idle);
+  void pump(bool idle, bool mouseCheck);
   void apply(const InputEvent& e);
   PointerCell pointerCell() const;
 
@@ -97,11 +101,11 @@ class Machine {
   MouseDriver mouse_;
 
   bool lastWasInputCheck_ = false;
-  bool lastFoundInput_ = false;  // the last input check reported a key, a press or a button change
-  bool mouseUnseen_ = false;  // a button changed and no poll has reported it yet
-  // Input checks since then: a program that only looks at the keyboard
-  // does not wait for ever on a click it will never poll.
-  uint32_t unseenChecks_ = 0;
+  bool lastFoundInput_ = false;
+  // Input came in and the program has not looked at it since: the next idle
+  // check must not wait before it has.
+  bool keyUnseen_ = false;
+  bool mouseUnseen_ = false;
   uint32_t busyChecks_ = 0;
   uint64_t lastPresentMs_ = 0;
   uint64_t presentedVersion_ = ~0ull;

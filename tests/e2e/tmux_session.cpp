@@ -13,6 +13,7 @@ namespace kf::e2e {
 namespace {
 
 constexpr int pollStepMs = 20;
+constexpr const char* statusVariable = "KF_EXIT_STATUS";
 
 uint64_t nowMs() {
   using namespace std::chrono;
@@ -47,9 +48,12 @@ std::optional<std::string> TmuxSession::tmux(std::vector<std::string> args) {
 bool TmuxSession::start(const std::string& command, int cols, int rows) {
   started_ = true;
   // remain-on-exit is set before the window exists, so that even a command
-  // that ends at once leaves its pane behind.
+  // that ends at once leaves its pane behind. The exit status is handed to
+  // the server by the pane's own shell: tmux's own record of it can be
+  // lost when the pane's output ends before the process is reaped.
+  std::string line = "env TERM=xterm-256color " + command + "; tmux set-environment -g " + statusVariable + " $?";
   return tmux({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";", "new-session", "-d", "-x",
-               std::to_string(cols), "-y", std::to_string(rows), "env TERM=xterm-256color " + command})
+               std::to_string(cols), "-y", std::to_string(rows), line})
       .has_value();
 }
 
@@ -110,14 +114,10 @@ bool TmuxSession::resize(int cols, int rows) {
 }
 
 std::optional<int> TmuxSession::exitStatus() {
-  auto out = tmux({"display-message", "-p", "#{pane_dead} #{pane_dead_status} #{pane_dead_signal}"});
-  if (!out) return std::nullopt;
-  int dead = 0, status = -1, signal = 0;
-  int fields = std::sscanf(out->c_str(), "%d %d %d", &dead, &status, &signal);
-  if (fields < 1 || dead != 1) return std::nullopt;
-  if (fields >= 3 && signal > 0) return 128 + signal;
-  if (fields >= 2) return status;
-  return std::nullopt;
+  auto out = tmux({"show-environment", "-g", statusVariable});
+  int status = -1;
+  if (!out || std::sscanf(out->c_str(), "KF_EXIT_STATUS=%d", &status) != 1) return std::nullopt;
+  return status;
 }
 
 bool TmuxSession::waitForExit(int timeoutMs) {

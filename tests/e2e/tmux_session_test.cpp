@@ -31,7 +31,7 @@ TEST(TmuxSession, ReadsTheScreenAndTheExitStatus) {
   EXPECT_EQ(session.captureLines().at(0), "bye");
   EXPECT_FALSE(session.exitStatus());
   ASSERT_TRUE(session.sendKeys({"Enter"}));
-  ASSERT_TRUE(session.waitForExit());
+  ASSERT_TRUE(session.waitForExit()) << session.capture();
   EXPECT_EQ(session.exitStatus(), 3);
 }
 

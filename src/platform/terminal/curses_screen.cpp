@@ -2,6 +2,7 @@
 #include "platform/terminal/curses_screen.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -27,6 +28,16 @@ std::string capability(const char* name) {
   return s;
 }
 
+// curses gets streams of its own, so that closing them leaves the
+// program's descriptors alone.
+FILE* streamOnCopy(int fd, const char* mode) {
+  int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return nullptr;
+  FILE* stream = ::fdopen(copy, mode);
+  if (stream == nullptr) ::close(copy);
+  return stream;
+}
+
 attr_t cursesAttributes(const CellStyle& s) {
   attr_t a = A_NORMAL;
   if (s.bold) a |= A_BOLD;
@@ -49,14 +60,12 @@ bool CursesScreen::start(int inFd, int outFd, bool noColor, std::string& error) 
     error = "TERM is not set";
     return false;
   }
-  int outCopy = ::dup(outFd);
-  int inCopy = ::dup(inFd);
-  out_ = outCopy >= 0 ? ::fdopen(outCopy, "w") : nullptr;
-  in_ = inCopy >= 0 ? ::fdopen(inCopy, "r") : nullptr;
+  out_ = streamOnCopy(outFd, "w");
+  in_ = streamOnCopy(inFd, "r");
   if (out_ == nullptr || in_ == nullptr) {
     error = std::string("cannot open the terminal: ") + std::strerror(errno);
-    if (out_) std::fclose(out_); else if (outCopy >= 0) ::close(outCopy);
-    if (in_) std::fclose(in_); else if (inCopy >= 0) ::close(inCopy);
+    if (out_) std::fclose(out_);
+    if (in_) std::fclose(in_);
     out_ = in_ = nullptr;
     return false;
   }
@@ -136,10 +145,13 @@ void CursesScreen::writeRaw(const char* bytes) {
 
 void CursesScreen::resume() {
   if (!started()) return;
-  // The terminal was given back without curses knowing; leaving curses
-  // properly makes the next update take it again from the start.
-  endwin();
-  setUpModes();
+  // The terminal was given back behind curses' back (reset bytes and shell
+  // modes), so take it again the same way: program modes and the alternate
+  // screen, then a full redraw. Leaving curses first would leave the
+  // alternate screen a second time and move the shell's cursor.
+  reset_prog_mode();
+  writeRaw(capability("smcup").c_str());
+  curs_set(1);  // the reset showed the cursor: let curses know
   mouseOn_ = false;
   cursorState_ = -1;
   clearNext_ = true;

@@ -182,7 +182,7 @@ class Parser {
   // ESC [ < button ; column ; row M (press, motion) or m (release).
   Parsed sgrMouse() {
     size_t j = 3;
-    while (j < b_.size() && j < maxScan && (isdigit(b_[j]) || b_[j] == ';')) ++j;
+    while (j < b_.size() && j < maxScan && (isDigit(b_[j]) || b_[j] == ';')) ++j;
     if (j >= maxScan) return garbage(j);
     if (j == b_.size()) return cutShort();
     if (b_[j] != 'M' && b_[j] != 'm') return garbage(isFinalByte(b_[j]) ? j + 1 : j);
@@ -199,7 +199,7 @@ class Parser {
     return mouseReport(6, b_[3] - 32, b_[4] - 32, b_[5] - 32, false, false);
   }
 
-  static bool isdigit(uint8_t b) { return b >= '0' && b <= '9'; }
+  static bool isDigit(uint8_t b) { return b >= '0' && b <= '9'; }
 
   // Button codes as xterm sends them: low two bits the button (0 left,
   // 1 middle, 2 right, 3 none), +32 motion, +64 wheel; positions count

@@ -125,21 +125,13 @@ void SignalRelay::note(uint32_t bit) {
 }
 
 // A stop from outside (Ctrl-Z is a key here): give the terminal back, stop
-// for real, and on waking ask for the terminal to be taken again.
+// for real, and on waking ask for the terminal to be taken again. The stop
+// is SIGSTOP, not a second SIGTSTP: the kernel drops SIGTSTP for a process
+// group without job control (started by a script, say), and the program
+// would then keep running with the terminal given back.
 void SignalRelay::stopForTerminalStop() {
   restoreTerminal();
-  struct sigaction mine {};
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  ::sigaction(SIGTSTP, &dfl, &mine);
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  ::raise(SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // the stop happens here
-  ::sigprocmask(SIG_BLOCK, &tstp, nullptr);
-  ::sigaction(SIGTSTP, &mine, nullptr);
+  ::raise(SIGSTOP);  // the stop happens here
   note(noteResumed);
 }
 

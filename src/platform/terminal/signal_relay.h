@@ -40,6 +40,8 @@ class SignalRelay {
   // Gives the signals back to the handlers they had before.
   void uninstall();
   bool installed() const { return installed_; }
+  // Whether some relay is installed (then no other can be).
+  static bool anyInstalled() { return active_.load() != nullptr; }
 
   // Readable when a signal has been noted.
   int wakeFd() const { return wakePipe_[0]; }

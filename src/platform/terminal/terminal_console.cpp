@@ -27,6 +27,10 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(const TerminalOptions& op
     error = "standard output is not a terminal";
     return nullptr;
   }
+  if (SignalRelay::anyInstalled()) {
+    error = "another terminal console is already open";
+    return nullptr;
+  }
   // The glyphs are drawn as the locale's characters: UTF-8 when it says so.
   std::setlocale(LC_CTYPE, "");
   std::unique_ptr<TerminalConsole> console(new TerminalConsole(options));
@@ -101,7 +105,12 @@ std::optional<InputEvent> TerminalConsole::nextEvent(int timeoutMs) {
   uint64_t until = monotonicMs() + static_cast<uint64_t>(std::max(timeoutMs, 0));
   for (;;) {
     uint64_t now = monotonicMs();
-    if (auto e = decoder_.next(now)) return e;
+    if (auto e = decoder_.next(now)) {
+      // While the notice hides the screen, a click would land on cells
+      // nobody can see.
+      if (e->kind == InputEvent::Kind::mouse && !screen_.fits()) continue;
+      return e;
+    }
     // Wait no longer than the caller allows, and while a sequence is cut
     // short, no longer than the moment it is decided.
     uint64_t wakeAt = until;

@@ -59,7 +59,8 @@ class TerminalConsole : public Console {
 
   ColourMode colourMode() const { return screen_.colourMode(); }
   bool utf8() const { return screen_.utf8(); }
-  // Whether the terminal is at least 80x25 (else a notice is shown).
+  // Whether the terminal is at least 80x25. Else a notice is shown instead
+  // of the cells, and mouse reports are dropped (keys still come).
   bool screenFits() const { return screen_.fits(); }
 
  private:

@@ -42,7 +42,9 @@ TEST(Cp437Glyphs, AsciiStandInsArePrintableAndKeepAscii) {
   for (int c = 0; c < 256; ++c) {
     char a = cp437ToAscii(static_cast<uint8_t>(c));
     EXPECT_TRUE(a >= 0x20 && a <= 0x7E) << c;
-    if (c >= 0x20 && c < 0x7F) EXPECT_EQ(a, c);
+    if (c >= 0x20 && c < 0x7F) {
+      EXPECT_EQ(a, c);
+    }
   }
   struct Row {
     uint8_t code;
