@@ -148,19 +148,19 @@ DriveMenu::Outcome DriveMenu::onMouse() {
 }
 
 bool DriveMenu::driveMenu() {
-  PullDownSpec spec;
-  spec.number = menuNumber::xDrive;
-  spec.left = 32;
-  spec.right = 55;
-  spec.bottom = std::min(driveCount() + 7, 24);
-  spec.connectorCol = 38;
-  spec.connector = "\xBC         \xC8";
-  spec.limitLeft = limitLeft;
-  spec.limitRight = limitRight;
-  spec.limitTop = pointerRowY;
-  spec.limitBottom = pointerRowY;
-  spec.barLeft = barLeft;
-  PullDown menu(screen_, settings_, shell_, spec);
+  PullDownLayout layout;
+  layout.number = menuNumber::xDrive;
+  layout.left = 32;
+  layout.right = 55;
+  layout.bottom = std::min(driveCount() + 7, 24);
+  layout.connectorCol = 38;
+  layout.connector = "\xBC         \xC8";
+  layout.limitLeft = limitLeft;
+  layout.limitRight = limitRight;
+  layout.limitTop = pointerRowY;
+  layout.limitBottom = pointerRowY;
+  layout.barLeft = barLeft;
+  PullDown menu(screen_, settings_, shell_, layout);
   menu.open();
   screen_.mouseX = 280;
   screen_.mouseY = pointerRowY;

@@ -13,24 +13,24 @@ Help::Help(Screen& screen, SettingsBlock& settings, ShellState& shell)
     : screen_(screen), settings_(settings), shell_(shell) {}
 
 void Help::helpMenu() {
-  PullDownSpec spec;
-  spec.number = menuNumber::help;
-  spec.left = 54;
-  spec.bottom = 16;
-  spec.right = 79;
-  spec.connectorCol = 61;
-  spec.connector = "\xBC      \xC8";
-  spec.limitLeft = 432;
-  spec.limitRight = 632;
-  spec.limitTop = 48;
-  spec.limitBottom = 112;
-  spec.textRow = 6;
-  spec.textCol = 60;
-  spec.items = "[H]elp screen\r\r[A]lt-keys\r\r[C]trl-keys\r\r[M]ouse help\r\r[Esc]  Abort";
-  spec.barLeft = 55;
-  spec.itemCount = 5;
-  spec.letters = "HACM ";
-  PullDown menu(screen_, settings_, shell_, spec);
+  PullDownLayout layout;
+  layout.number = menuNumber::help;
+  layout.left = 54;
+  layout.bottom = 16;
+  layout.right = 79;
+  layout.connectorCol = 61;
+  layout.connector = "\xBC      \xC8";
+  layout.limitLeft = 432;
+  layout.limitRight = 632;
+  layout.limitTop = 48;
+  layout.limitBottom = 112;
+  layout.textRow = 6;
+  layout.textCol = 60;
+  layout.items = "[H]elp screen\r\r[A]lt-keys\r\r[C]trl-keys\r\r[M]ouse help\r\r[Esc]  Abort";
+  layout.barLeft = 55;
+  layout.itemCount = 5;
+  layout.letters = "HACM ";
+  PullDown menu(screen_, settings_, shell_, layout);
   menu.open();
 
   for (;;) {

@@ -6,24 +6,24 @@ namespace kf {
 
 bool Kestrafon::dirMenu() {
   const CursorPosition barPosition = screen.CursorPos;
-  PullDownSpec spec;
-  spec.number = menuNumber::dir;
-  spec.left = 45;
-  spec.bottom = 10;
-  spec.right = 70;
-  spec.connectorCol = 48;
-  spec.connector = "\xBC     \xC8";
-  spec.limitLeft = 360;
-  spec.limitRight = 560;
-  spec.limitTop = 48;
-  spec.limitBottom = 64;
-  spec.textRow = 6;
-  spec.textCol = 48;
-  spec.items = "[D] change Dir\r\r[Esc] Abort";
-  spec.barLeft = 46;
-  spec.itemCount = 2;
-  spec.letters = "D ";
-  PullDown menu(screen, settings, shell, spec);
+  PullDownLayout layout;
+  layout.number = menuNumber::dir;
+  layout.left = 45;
+  layout.bottom = 10;
+  layout.right = 70;
+  layout.connectorCol = 48;
+  layout.connector = "\xBC     \xC8";
+  layout.limitLeft = 360;
+  layout.limitRight = 560;
+  layout.limitTop = 48;
+  layout.limitBottom = 64;
+  layout.textRow = 6;
+  layout.textCol = 48;
+  layout.items = "[D] change Dir\r\r[Esc] Abort";
+  layout.barLeft = 46;
+  layout.itemCount = 2;
+  layout.letters = "D ";
+  PullDown menu(screen, settings, shell, layout);
   menu.open();
   PullDownEvent e;
   do {

@@ -2,31 +2,31 @@
 
 namespace kf {
 
-PullDown::PullDown(Screen& screen, SettingsBlock& settings, ShellState& shell, const PullDownSpec& spec)
-    : screen_(screen), settings_(settings), shell_(shell), spec_(spec) {}
+PullDown::PullDown(Screen& screen, SettingsBlock& settings, ShellState& shell, const PullDownLayout& layout)
+    : screen_(screen), settings_(settings), shell_(shell), layout_(layout) {}
 
-uint8_t PullDown::textAttr() const { return spec_.useMarkAttr ? settings_.markAttr : screen_.dialogAttr; }
+uint8_t PullDown::textAttr() const { return layout_.useMarkAttr ? settings_.markAttr : screen_.dialogAttr; }
 
 void PullDown::open() {
-  shell_.menuChain = spec_.number;
-  shell_.lastMenu = spec_.number;
+  shell_.menuChain = layout_.number;
+  shell_.lastMenu = layout_.number;
   savedPos_ = screen_.CursorPos;
   savedAttr_ = screen_.CurrentAttr;
 
   screen_.CurrentAttr = textAttr();
-  screen_.setWindow(spec_.top, spec_.left, spec_.bottom, spec_.right);
+  screen_.setWindow(layout_.top, layout_.left, layout_.bottom, layout_.right);
   screen_.pushWindow();
-  screen_.setMouseLimits(spec_.limitLeft, spec_.limitRight, spec_.limitTop, spec_.limitBottom);
+  screen_.setMouseLimits(layout_.limitLeft, layout_.limitRight, layout_.limitTop, layout_.limitBottom);
   screen_.CurrentAttr = settings_.normalAttr;
   screen_.drawFrame();
-  screen_.printAt(4, spec_.connectorCol, spec_.connector);
+  screen_.printAt(4, layout_.connectorCol, layout_.connector);
 
   screen_.CurrentAttr = textAttr();
   screen_.menuItemClicksOff = false;
-  if (spec_.items != nullptr) {
-    screen_.TextWindow.left = static_cast<uint8_t>(spec_.textCol);
-    screen_.printAt(spec_.textRow, spec_.textCol, spec_.items);
-    screen_.TextWindow.left = static_cast<uint8_t>(spec_.barLeft);
+  if (layout_.items != nullptr) {
+    screen_.TextWindow.left = static_cast<uint8_t>(layout_.textCol);
+    screen_.printAt(layout_.textRow, layout_.textCol, layout_.items);
+    screen_.TextWindow.left = static_cast<uint8_t>(layout_.barLeft);
     item_ = 1;
     screen_.menuItem = 1;
     screen_.CursorPos.row = static_cast<int8_t>(itemRow(1));
@@ -36,7 +36,7 @@ void PullDown::open() {
 }
 
 void PullDown::moveBar(int item) {
-  screen_.TextWindow.left = static_cast<uint8_t>(spec_.barLeft);
+  screen_.TextWindow.left = static_cast<uint8_t>(layout_.barLeft);
   screen_.CursorPos.row = static_cast<int8_t>(itemRow(item_));
   screen_.recolourRow(textAttr());
   item_ = item;
@@ -51,7 +51,7 @@ PullDownEvent PullDown::chain(int number) {
 }
 
 PullDownEvent PullDown::chosen(int item, KeyCode key) {
-  if (item == spec_.itemCount) return {PullDownAction::close, item, key, false};
+  if (item == layout_.itemCount) return {PullDownAction::close, item, key, false};
   return {PullDownAction::choose, item, key, false};
 }
 
@@ -63,15 +63,15 @@ std::optional<PullDownEvent> PullDown::mouseEvent() {
   }
   if (!screen_.leftDown) return std::nullopt;
   screen_.waitMouseRelease();
-  if (spec_.firstItemClickOnly) {
-    if (screen_.mouseX == screen_.mouseLimitLeft()) return chain(leftOf(spec_.number));
-    if (screen_.mouseX == screen_.mouseLimitRight()) return chain(rightOf(spec_.number));
-    if (screen_.mouseY == spec_.limitTop) return chosen(1, 0);
+  if (layout_.firstItemClickOnly) {
+    if (screen_.mouseX == screen_.mouseLimitLeft()) return chain(leftOf(layout_.number));
+    if (screen_.mouseX == screen_.mouseLimitRight()) return chain(rightOf(layout_.number));
+    if (screen_.mouseY == layout_.limitTop) return chosen(1, 0);
     return PullDownEvent{PullDownAction::close, item_, 0, false};
   }
   switch (screen_.menuClick()) {
-    case MenuClickResult::leftEdge: return chain(leftOf(spec_.number));
-    case MenuClickResult::rightEdge: return chain(rightOf(spec_.number));
+    case MenuClickResult::leftEdge: return chain(leftOf(layout_.number));
+    case MenuClickResult::rightEdge: return chain(rightOf(layout_.number));
     case MenuClickResult::itemChosen:
       item_ = screen_.menuItem;
       return chosen(item_, 0);
@@ -86,15 +86,15 @@ std::optional<PullDownEvent> PullDown::keyEvent(KeyCode key) {
   if (ascii == 0x0D) return chosen(item_, key);
   if (ascii == 0) {
     switch (keyScan(key)) {
-      case scan::down: moveBar(item_ >= spec_.itemCount ? 1 : item_ + 1); return std::nullopt;
-      case scan::up: moveBar(item_ <= 1 ? spec_.itemCount : item_ - 1); return std::nullopt;
-      case scan::left: return chain(leftOf(spec_.number));
-      case scan::right: return chain(rightOf(spec_.number));
+      case scan::down: moveBar(item_ >= layout_.itemCount ? 1 : item_ + 1); return std::nullopt;
+      case scan::up: moveBar(item_ <= 1 ? layout_.itemCount : item_ - 1); return std::nullopt;
+      case scan::left: return chain(leftOf(layout_.number));
+      case scan::right: return chain(rightOf(layout_.number));
       default: return PullDownEvent{PullDownAction::key, item_, key, false};
     }
   }
-  for (int i = 0; i < spec_.itemCount && spec_.letters[i] != '\0'; ++i) {
-    if (spec_.letters[i] != ' ' && static_cast<uint8_t>(spec_.letters[i]) == ascii) {
+  for (int i = 0; i < layout_.itemCount && layout_.letters[i] != '\0'; ++i) {
+    if (layout_.letters[i] != ' ' && static_cast<uint8_t>(layout_.letters[i]) == ascii) {
       moveBar(i + 1);
       return chosen(i + 1, key);
     }

@@ -13,7 +13,7 @@
 
 namespace kf {
 
-struct PullDownSpec {
+struct PullDownLayout {
   int number = 0;  // its place on the menu bar, 1 (View) to 9 (Quit)
   int top = 4, left = 0, bottom = 0, right = 0;  // the window
   int connectorCol = 0;                          // row 4, joining the window to the bar item
@@ -47,14 +47,14 @@ struct PullDownEvent {
 
 class PullDown {
  public:
-  PullDown(Screen& screen, SettingsBlock& settings, ShellState& shell, const PullDownSpec& spec);
+  PullDown(Screen& screen, SettingsBlock& settings, ShellState& shell, const PullDownLayout& layout);
 
   void open();
   // Waits for the next event of the open menu.
   PullDownEvent next();
   void moveBar(int item);
   int item() const { return item_; }
-  int itemRow(int item) const { return spec_.limitTop / 8 + 2 * (item - 1); }
+  int itemRow(int item) const { return layout_.limitTop / 8 + 2 * (item - 1); }
   void close();
 
   // The menu-bar neighbours, wrapping between View and Quit.
@@ -71,7 +71,7 @@ class PullDown {
   Screen& screen_;
   SettingsBlock& settings_;
   ShellState& shell_;
-  PullDownSpec spec_;
+  PullDownLayout layout_;
   int item_ = 1;
   CursorPosition savedPos_;
   uint8_t savedAttr_ = 0;

@@ -6,26 +6,26 @@
 namespace kf {
 
 uint8_t Kestrafon::quitMenu() {
-  PullDownSpec spec;
-  spec.number = menuNumber::quit;
-  spec.left = 56;
-  spec.bottom = 11;
-  spec.right = 79;
-  spec.connectorCol = 68;
-  spec.connector = "\xBC          \xBA";
-  spec.limitLeft = 448;
-  spec.limitRight = 632;
-  spec.limitTop = 56;
-  spec.limitBottom = 72;
-  spec.textRow = 5;
-  spec.textCol = 57;
-  spec.items = "  Quit Kestrafon?\r\r       [Y]es\r\r       [N]o";
-  spec.barLeft = 57;
-  spec.itemCount = 2;
-  spec.letters = "YN";
-  spec.firstItemClickOnly = true;
-  spec.useMarkAttr = true;
-  PullDown menu(screen, settings, shell, spec);
+  PullDownLayout layout;
+  layout.number = menuNumber::quit;
+  layout.left = 56;
+  layout.bottom = 11;
+  layout.right = 79;
+  layout.connectorCol = 68;
+  layout.connector = "\xBC          \xBA";
+  layout.limitLeft = 448;
+  layout.limitRight = 632;
+  layout.limitTop = 56;
+  layout.limitBottom = 72;
+  layout.textRow = 5;
+  layout.textCol = 57;
+  layout.items = "  Quit Kestrafon?\r\r       [Y]es\r\r       [N]o";
+  layout.barLeft = 57;
+  layout.itemCount = 2;
+  layout.letters = "YN";
+  layout.firstItemClickOnly = true;
+  layout.useMarkAttr = true;
+  PullDown menu(screen, settings, shell, layout);
   menu.open();
   PullDownEvent e;
   do {

@@ -6,24 +6,24 @@ namespace kf {
 
 void Kestrafon::setMenu() {
   shell.refreshRequested = false;
-  PullDownSpec spec;
-  spec.number = menuNumber::set;
-  spec.left = 50;
-  spec.bottom = 10;
-  spec.right = 70;
-  spec.connectorCol = 54;
-  spec.connector = "\xBC      \xC8";
-  spec.limitLeft = 400;
-  spec.limitRight = 560;
-  spec.limitTop = 48;
-  spec.limitBottom = 64;
-  spec.textRow = 6;
-  spec.textCol = 55;
-  spec.items = "[S]ettings \r\r[Esc] Abort";
-  spec.barLeft = 51;
-  spec.itemCount = 2;
-  spec.letters = "S ";
-  PullDown menu(screen, settings, shell, spec);
+  PullDownLayout layout;
+  layout.number = menuNumber::set;
+  layout.left = 50;
+  layout.bottom = 10;
+  layout.right = 70;
+  layout.connectorCol = 54;
+  layout.connector = "\xBC      \xC8";
+  layout.limitLeft = 400;
+  layout.limitRight = 560;
+  layout.limitTop = 48;
+  layout.limitBottom = 64;
+  layout.textRow = 6;
+  layout.textCol = 55;
+  layout.items = "[S]ettings \r\r[Esc] Abort";
+  layout.barLeft = 51;
+  layout.itemCount = 2;
+  layout.letters = "S ";
+  PullDown menu(screen, settings, shell, layout);
   menu.open();
   for (;;) {
     const PullDownEvent e = menu.next();
