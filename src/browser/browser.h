@@ -3,11 +3,19 @@
 // screen that keeps the list in its cells, the information line, the drive
 // change, the highlight bar and the marks.
 //
-// The interface below is what the other subsystems call; the browser team
-// fills in the rest.
+// Once a page is drawn, the cells of the screen are the only record of which
+// names are on it and of the state of each (marked, dated today, directory,
+// deleted); every operation below reads them back from the screen.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 
+#include "browser/drive_menu.h"
+#include "browser/file_list.h"
+#include "browser/info_line.h"
+#include "browser/list_grid.h"
+#include "browser/search_area.h"
 #include "platform/dos/dos.h"
 #include "screen/screen.h"
 #include "shell/settings_block.h"
@@ -15,21 +23,7 @@
 
 namespace kf {
 
-struct FileEntry {
-  std::array<uint8_t, 12> name;  // NAME.EXT, NUL after a short name, spaces after that
-};
-
 enum class EntryKind : uint8_t { file, directory, missing };
-
-// The find record with the shared name buffer behind it: the name field of
-// the record is the start of currentName.
-struct SearchArea {
-  std::array<uint8_t, 30> head{};         // search state, attribute, time, date, size
-  std::array<uint8_t, 65> currentName{};  // 13-byte name field, then room for a path
-  uint8_t* record() { return head.data(); }
-  uint8_t* name() { return currentName.data(); }
-};
-static_assert(sizeof(SearchArea) == 95);
 
 class Browser {
  public:
@@ -37,33 +31,103 @@ class Browser {
 
   SearchArea search;
   uint8_t* currentName() { return search.name(); }
+  FileList fileList;
+  InfoLine info;
+  DriveMenu drives;
 
-  // Paging and walk state.
-  bool pageEndReached = false;
-  CursorPosition lastShownCell{5, 1};
+  // ----- the list and its reading -----
   uint16_t entryCount = 0;
   bool listHasEntries = false;
+  bool readFailed = false;
+  bool suppressSortBox = false;  // set by the main loop when the viewer returns
+  uint8_t scanEndMarker = 0;     // the result code of the last Find Next
 
+  // ----- paging state -----
+  int nextToShow = 1;  // 1-based index of the next entry a drawing shows
+  bool pageFull = false;
+  CursorPosition lastShownCell{5, 1};
+  bool firstPageShown = true;
+  bool pageEndReached = false;
+  int pageDownCount = 0;
+  // The current directory as the main loop fetched it at its last full
+  // redraw (without drive and leading backslash), padded with spaces.
+  std::array<uint8_t, 66> headerPath{};
+
+  // ----- the marked-file walk, read by printing and the file operations -----
+  bool markedFound = false;  // findNextMarked found a marked file
+  bool listDone = false;     // findNextMarked found no further marked file
+  // When set, findNextMarked also copies each marked name here (the name part
+  // of a copy or move target path); 13 bytes.
+  uint8_t* markedNameCopy = nullptr;
+
+  // ----- directory scan and sorting -----
+  void readDirectory();
+  void showSortBox();
+
+  // ----- file list screen -----
+  void showFirstPage();
+  void showPage();
+  void pageDown();
+  void drawListFrame();
+  void fetchHeaderPath();  // the main loop's read of the current directory
+  void drawHeader();
+  void drawStatusLine();
+  void showPageDnHint();
   void readNameAt(uint8_t* buffer);      // 13-byte ASCIIZ from the cells at CursorPos
+  void nextCell();
+  void nextCellAcross();
+  void toggleAutoMarkAdvance();
+  void toggleSound();
+  void toggleBoxSet();
+  void toggleHeader();
+  void drawFilterIndicator();
+  void drawLineNumberIndicator();
+
+  // ----- highlight bar and marks -----
   void paintBar(uint8_t attr);
   EntryKind entryKindUnderBar();
   void toggleMark();
+  void markAllToggle();
   bool findNextMarked();                 // true: found, name in currentName
-  void nextCell();
   void moveDown();
+  void moveUp();
+  void moveLeft();
+  void moveRight();
   void markDeleted();
-  void drawStatusLine();
-  void drawListFrame();
-  void toggleBoxSet();
-  void drawHeader();                     // row 0: title and path
-  void drawFilterIndicator();            // the filter glyph of the status line
-  void drawLineNumberIndicator();        // the line-number glyph of the status line
+  // The marked-file walk of copy, move and delete: from the first cell, each
+  // marked file of the page in list order is loaded into currentName and
+  // handed to `process`, then unmarked. `process` returns false to stop.
+  // Returns the number of files handed over.
+  int walkMarkedFiles(const std::function<bool()>& process);
+
+  // ----- drive change -----
+  bool driveMenu() { return drives.driveMenu(); }
 
  private:
+  bool scanPass(uint8_t attrMask, bool directoriesPass);
+  void sortWithBox(int firstIndex, int count, GroupKind kind);
+  void drawingLoop();
+  void drawEntry();
+  bool isToday(uint16_t dosDate);
+  void drawRootLabel();
+  void drawTruncationNotice();
+  void drawGlyph(int col, bool on, uint8_t glyph);
+  void drawBoxSetName();
+  void writeText(int row, int col, const char* text, uint8_t attr);
+  void restoreCell() { paintBar(settings_.normalAttr); }
+  void paintBarHere() { paintBar(settings_.cursorAttr); }
+  bool nameEmpty() const { return search.currentName[0] == 0; }
+  void setCursor(int row, int col) {
+    screen_.CursorPos = {static_cast<int8_t>(row), static_cast<uint8_t>(col)};
+  }
+
   Screen& screen_;
   Dos& dos_;
   SettingsBlock& settings_;
   ShellState& shell_;
 };
+
+// A path that fits `width` columns: as it is, or its end after "...".
+std::string fitPath(const std::string& path, size_t width);
 
 }  // namespace kf

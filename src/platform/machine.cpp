@@ -44,42 +44,47 @@ uint8_t Machine::readAttr(int row, int col) const {
   return video_.bytes[(row * screenCols + col) * 2 + 1];
 }
 
+namespace {
+struct Rect {
+  int top, left, bottom, right, lines;
+};
+// Clips a scroll rectangle to the screen; a line count of 0, or one at
+// least the height, clears the rectangle.
+std::optional<Rect> scrollRect(int top, int left, int bottom, int right, int lines) {
+  Rect r{std::max(top, 0), std::max(left, 0), std::min(bottom, screenRows - 1), std::min(right, screenCols - 1), lines};
+  if (r.top > r.bottom || r.left > r.right) return std::nullopt;
+  const int height = r.bottom - r.top + 1;
+  if (r.lines <= 0 || r.lines >= height) r.lines = height;
+  return r;
+}
+}  // namespace
+
 void Machine::scrollUp(int top, int left, int bottom, int right, int lines, uint8_t attr) {
   lastWasInputCheck_ = false;
-  top = std::max(top, 0);
-  left = std::max(left, 0);
-  bottom = std::min(bottom, screenRows - 1);
-  right = std::min(right, screenCols - 1);
-  if (top > bottom || left > right) return;
-  int height = bottom - top + 1;
-  if (lines <= 0 || lines >= height) lines = height;
-  for (int r = top; r <= bottom; ++r) {
-    for (int c = left; c <= right; ++c) {
-      int from = r + lines;
-      if (from <= bottom)
-        writeCell(r, c, readChar(from, c), readAttr(from, c));
+  const std::optional<Rect> r = scrollRect(top, left, bottom, right, lines);
+  if (!r) return;
+  for (int row = r->top; row <= r->bottom; ++row) {
+    const int from = row + r->lines;
+    for (int c = r->left; c <= r->right; ++c) {
+      if (from <= r->bottom)
+        writeCell(row, c, readChar(from, c), readAttr(from, c));
       else
-        writeCell(r, c, ' ', attr);
+        writeCell(row, c, ' ', attr);
     }
   }
 }
 
 void Machine::scrollDown(int top, int left, int bottom, int right, int lines, uint8_t attr) {
   lastWasInputCheck_ = false;
-  top = std::max(top, 0);
-  left = std::max(left, 0);
-  bottom = std::min(bottom, screenRows - 1);
-  right = std::min(right, screenCols - 1);
-  if (top > bottom || left > right) return;
-  int height = bottom - top + 1;
-  if (lines <= 0 || lines >= height) lines = height;
-  for (int r = bottom; r >= top; --r) {
-    for (int c = left; c <= right; ++c) {
-      int from = r - lines;
-      if (from >= top)
-        writeCell(r, c, readChar(from, c), readAttr(from, c));
+  const std::optional<Rect> r = scrollRect(top, left, bottom, right, lines);
+  if (!r) return;
+  for (int row = r->bottom; row >= r->top; --row) {
+    const int from = row - r->lines;
+    for (int c = r->left; c <= r->right; ++c) {
+      if (from >= r->top)
+        writeCell(row, c, readChar(from, c), readAttr(from, c));
       else
-        writeCell(r, c, ' ', attr);
+        writeCell(row, c, ' ', attr);
     }
   }
 }
@@ -124,20 +129,25 @@ void Machine::apply(const InputEvent& e) {
     if (keyBuffer_.size() < keyBufferSize) keyBuffer_.push_back(e.key);
     keyUnseen_ = true;
   } else if (mouseAvailable_) {
+    const uint8_t before = mouse_.buttons();
     mouse_.report(e.row, e.col, e.buttons);
+    if (mouse_.buttons() != before) mouseUnseen_ = true;
   }
 }
 
-void Machine::pump(bool idle) {
-  if (buttonChangeUnseen_) {
-    buttonChangeUnseen_ = false;
-    return;
-  }
-  if (pending_.empty()) {
-    if (idle && keyUnseen_) {
-      // Only once, so that a loop that never looks at the keys still idles.
-      keyUnseen_ = false;
-    } else if (idle) {
+void Machine::pump(bool idle, bool mouseCheck) {
+  // A button change that no mouse call has reported yet holds back the mouse
+  // events after it, so that a key check between the press and the next
+  // poll cannot let the release overtake it; the poll itself reports it.
+  const bool holding = mouseUnseen_ && !pending_.empty() && pending_.front().kind == InputEvent::Kind::mouse;
+  if (holding && mouseCheck) return;
+  if (pending_.empty() || holding) {
+    if (idle && (keyUnseen_ || mouseUnseen_)) {
+      // Input came in that the program has not looked at yet: give it one
+      // more turn before waiting. Only one, so that a loop that never looks
+      // at the keys (or the mouse) still idles.
+      keyUnseen_ = mouseUnseen_ = false;
+    } else if (idle && !holding) {
       refresh();
       if (auto e = console_.nextEvent(idleWaitMs)) pending_.push_back(*e);
     } else if (console_.monotonicMs() - lastPresentMs_ >= paintPaceMs) {
@@ -149,35 +159,37 @@ void Machine::pump(bool idle) {
   // press is seen by at least one poll before its release.
   uint8_t before = mouse_.buttons();
   while (!pending_.empty()) {
+    if (mouseUnseen_ && pending_.front().kind == InputEvent::Kind::mouse) break;
     InputEvent e = pending_.front();
     pending_.pop_front();
     apply(e);
-    if (e.kind == InputEvent::Kind::mouse && mouse_.buttons() != before) {
-      buttonChangeUnseen_ = true;
-      break;
-    }
+    if (e.kind == InputEvent::Kind::mouse && mouse_.buttons() != before) break;
   }
 }
 
-void Machine::inputCheck() {
+void Machine::inputCheck(bool mouseCheck) {
   if (lastWasInputCheck_) {
-    pump(true);
+    pump(true, mouseCheck);
   } else {
     // Busy: the program checks between bytes of work. Looking at the console
-    // costs a system call, so only every so many checks.
-    if (++busyChecks_ % busyCheckStride == 0 || !pending_.empty()) pump(false);
+    // costs a system call, so only every so many checks; but the check after
+    // one that found input looks (without waiting), so that it sees what came
+    // with that input, a button release say.
+    if (lastFoundInput_ || ++busyChecks_ % busyCheckStride == 0 || !pending_.empty()) pump(false, mouseCheck);
   }
+  lastFoundInput_ = false;
   lastWasInputCheck_ = true;
 }
 
 std::optional<KeyCode> Machine::peekKey() {
-  // A key already waiting is reported at once, without an idle wait.
+  // A key already waiting is reported at once, without looking further.
   if (keyBuffer_.empty())
     inputCheck();
   else
     lastWasInputCheck_ = true;
   keyUnseen_ = false;
   if (keyBuffer_.empty()) return std::nullopt;
+  foundInput();
   return keyBuffer_.front();
 }
 
@@ -193,12 +205,7 @@ KeyCode Machine::readKey() {
   return k;
 }
 
-// Keys are flushed once one has been taken: the program acts on it now, so
-// the next input check is not idle.
-void Machine::flushKeys() {
-  keyBuffer_.clear();
-  lastWasInputCheck_ = false;
-}
+void Machine::flushKeys() { keyBuffer_.clear(); }
 
 std::pair<bool, int> Machine::resetMouse() {
   lastWasInputCheck_ = false;
@@ -216,9 +223,10 @@ void Machine::hidePointer() {
 }
 
 MouseStatus Machine::mouseStatus() {
-  inputCheck();
-  buttonChangeUnseen_ = false;
+  inputCheck(true);
   if (!mouseAvailable_) return {};
+  if (mouseUnseen_) foundInput();
+  mouseUnseen_ = false;
   return {mouse_.x(), mouse_.y(), mouse_.buttons()};
 }
 
@@ -228,10 +236,12 @@ void Machine::setMousePosition(int x, int y) {
 }
 
 MousePressInfo Machine::mousePressCount(int button) {
-  inputCheck();
-  buttonChangeUnseen_ = false;
+  inputCheck(true);
   if (!mouseAvailable_) return {};
-  return mouse_.takePressCount(button);
+  mouseUnseen_ = false;
+  MousePressInfo info = mouse_.takePressCount(button);
+  if (info.count != 0) foundInput();
+  return info;
 }
 
 void Machine::setMouseHorizontalLimits(int a, int b) {

@@ -80,8 +80,16 @@ class Machine {
  private:
   static constexpr size_t keyBufferSize = 15;
 
-  void inputCheck();
-  void pump(bool idle);
+  // `mouseCheck`: the check of a mouse call, which reports a button change
+  // before any mouse event after it is applied.
+  void inputCheck(bool mouseCheck = false);
+  // The check found input: the program acts on it next, so the next check
+  // looks (without waiting) rather than idles.
+  void foundInput() {
+    lastWasInputCheck_ = false;
+    lastFoundInput_ = true;
+  }
+  void pump(bool idle, bool mouseCheck);
   void apply(const InputEvent& e);
   PointerCell pointerCell() const;
 
@@ -93,13 +101,11 @@ class Machine {
   MouseDriver mouse_;
 
   bool lastWasInputCheck_ = false;
-  // A key came in and the program has not looked at the keyboard since: the
-  // next idle check must not wait before it has.
+  bool lastFoundInput_ = false;
+  // Input came in and the program has not looked at it since: the next idle
+  // check must not wait before it has.
   bool keyUnseen_ = false;
-  // A button changed and no mouse poll has looked since: the next check
-  // applies nothing more, so that a key check cannot take a press out of
-  // sight before the mouse poll that follows it.
-  bool buttonChangeUnseen_ = false;
+  bool mouseUnseen_ = false;
   uint32_t busyChecks_ = 0;
   uint64_t lastPresentMs_ = 0;
   uint64_t presentedVersion_ = ~0ull;

@@ -1,8 +1,7 @@
 #pragma once
 // The print engine of the full-screen program: the print job over the
 // marked files of the list page or the file under the bar, its progress
-// strip and prompts, the Print menu, the page range, the page preview and
-// the print keys of the file list.
+// strip and prompts, the Print menu, the page range and the page preview.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -19,14 +18,6 @@
 #include "shell/shell_state.h"
 
 namespace kf {
-
-// What the command input does after a print key of the file list.
-enum class ListKeyResult : uint8_t {
-  notMine,     // not a print key
-  stay,        // served; the command input goes on
-  returnKey,   // served; the key goes to the main loop (which ignores it)
-  returnZero,  // served; the main loop gets 0
-};
 
 enum class PreviewVariant : uint8_t { fileList, printMenu };
 
@@ -57,9 +48,6 @@ class PrintEngine {
   // The page count of every print mode for the name under the bar (file
   // list) or the name the Print menu read when it opened.
   void previewPageCounts(PreviewVariant variant);
-
-  // The print keys of the file list: 0 to 3, Ctrl-F, Ctrl-N, Ctrl-P, Alt-P.
-  ListKeyResult handleListKey(KeyCode key);
 
   // The name being printed (a copy of currentName, or what was typed).
   const uint8_t* printName() const { return name_.data(); }

@@ -79,6 +79,13 @@ class Screen {
   void popWindow();
   void recolourCells();
   void recolourRow(uint8_t attr);
+  // The BIOS cell services (INT 10h functions 08h, 09h and 0Ah) for the
+  // screens that keep their state in the cells: read a character or an
+  // attribute, write both, or write the character and keep the colours.
+  uint8_t readCharAt(int row, int col) const;
+  uint8_t readAttrAt(int row, int col) const;
+  void writeCharAttr(int row, int col, uint8_t ch, uint8_t attr);
+  void writeCharOnly(int row, int col, uint8_t ch);
   // Convenience used by every dialogue: position and print in one call.
   void printAt(int row, int col, const char* markup);
   void setWindow(int top, int left, int bottom, int right);

@@ -1,15 +1,26 @@
 #include "shell/kestrafon.h"
 
+#include "settings/line_number_toggle.h"
+
 namespace kf {
 
 Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
     : machine(console, setup.mouse),
       settings(SettingsBlock::defaults()),
       screen(machine, settings),
-      dos(machine, setup.drives, setup.environment),
+      dos(machine, setup.drives, setup.environment, setup.startDirectory),
       browser(screen, dos, settings, shell),
+      help(screen, settings, shell),
+      directoryChange(screen, dos, settings, shell, browser),
+      commands(screen, settings, shell, browser, help, hooks),
       printer(setup.environment, setup.startDirectory),
-      print(screen, dos, settings, shell, browser, printer) {}
+      print(screen, dos, settings, shell, browser, printer) {
+  hooks.toggleLineNumbers = [this] { toggleLineNumbers(screen, settings, browser); };
+  hooks.previewPageCounts = [this] { print.previewPageCounts(PreviewVariant::fileList); };
+  hooks.runPageRangeJob = [this] {
+    if (printJob(true) == LoopStep::fullRedraw) shell.rescanRequested = true;
+  };
+}
 
 int Kestrafon::run() {
   startUp();
@@ -22,23 +33,7 @@ int Kestrafon::run() {
   LoopStep step = LoopStep::fullRedraw;
   for (;;) {
     if (step == LoopStep::fullRedraw) fullRedraw();
-    // Take command.
-    if (shell.rescanRequested) {
-      step = LoopStep::fullRedraw;
-      continue;
-    }
-    shell.refreshRequested = false;
-    shell.pageRangeRequested = false;
-    shell.deleteMarked = false;
-    screen.mouseX = shell.savedMouseX;
-    screen.mouseY = shell.savedMouseY;
-    screen.moveMouse();
-    const uint8_t command = getCommand();
-    if (shell.refreshRequested) {
-      step = LoopStep::fullRedraw;
-      continue;
-    }
-    step = dispatch(command);
+    step = takeCommand();
     if (step == LoopStep::quit) {
       exitProgram();
       return 0;

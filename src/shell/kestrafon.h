@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "browser/browser.h"
+#include "fileops/change_directory.h"
+#include "help/help.h"
 #include "platform/console.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "platform/printer/printer_device.h"
 #include "print/print_engine.h"
 #include "screen/screen.h"
+#include "shell/command_hooks.h"
+#include "shell/command_input.h"
 #include "shell/settings_block.h"
 #include "shell/shell_state.h"
 
@@ -40,6 +44,10 @@ class Kestrafon {
   Dos dos;
   ShellState shell;
   Browser browser;
+  Help help;
+  DirectoryChange directoryChange;
+  CommandHooks hooks;
+  CommandInput commands;
   PrinterDevice printer;
   PrintEngine print;
 
@@ -47,13 +55,23 @@ class Kestrafon {
   void startUp();
   void titleScreen();
   void fullRedraw();
+  // Reads the directory and draws its first page; a read that keeps failing
+  // ends with an empty list instead of reading for ever.
+  void readAndShowFirstPage();
+  // Take command: one command from the command input, served.
+  LoopStep takeCommand();
   // Serves one command and the menus it chains to.
   LoopStep dispatch(uint8_t command);
   // Opens pull-down `number`, then whichever menu it chains to.
   LoopStep openMenu(int number);
-  uint8_t getCommand();
+  LoopStep enterOnEntry();
+  // A print job; a full redraw follows one that ended on a file that could
+  // not be opened or read.
   LoopStep printJob(bool rangeJob);
   uint8_t quitMenu();
+  // True when the user chose to change directory.
+  bool dirMenu();
+  void setMenu();
   void exitProgram();
   // Selects the start drive and changes to the start directory.
   bool returnToStartDirectory();

@@ -1,21 +1,42 @@
-// The main loop's full redraw, the command input, and the dispatch of each
-// command to its pull-down menu.
+// The main loop's two entries: the full redraw of the main screen, and
+// taking one command and dispatching it to its pull-down menu.
 #include "shell/kestrafon.h"
 
 namespace kf {
 
+namespace {
+constexpr int readAttempts = 3;
+}
+
+void Kestrafon::readAndShowFirstPage() {
+  for (int attempt = 1;; ++attempt) {
+    screen.setWindow(0, 0, 24, 79);
+    screen.CurrentAttr = settings.normalAttr;
+    screen.clearWindow();
+    screen.setWindow(0, 0, 2, 79);
+    screen.drawFrame();
+    screen.setWindow(0, 0, 24, 79);
+    browser.readDirectory();
+    browser.showFirstPage();
+    if (!browser.readFailed || attempt == readAttempts) return;
+    // The read failed on the start drive as well: its directory is gone,
+    // so go on from its root.
+    if (attempt == readAttempts - 1) dos.changeDirectory("\\");
+  }
+}
+
 void Kestrafon::fullRedraw() {
   shell.rescanRequested = false;
   screen.dialogAttr = settings.markAttr;
-  screen.setWindow(0, 0, 24, 79);
-  screen.CurrentAttr = settings.normalAttr;
-  screen.clearWindow();
-  screen.setWindow(0, 0, 2, 79);
-  screen.drawFrame();
-  screen.setWindow(0, 0, 24, 79);
+  readAndShowFirstPage();
   screen.CursorPos = {5, 1};
   screen.setCursor();
+  browser.drawListFrame();
+  browser.fetchHeaderPath();
+  browser.drawHeader();
+  if (browser.entryCount > listGrid::cellsPerPage) browser.showPageDnHint();
   if (!shell.deleteMarked) {
+    screen.CursorPos = {5, 1};
     screen.setListMouseLimits();
     screen.mouseX = 16;
     screen.mouseY = 24;
@@ -27,31 +48,31 @@ void Kestrafon::fullRedraw() {
   }
 }
 
-uint8_t Kestrafon::getCommand() {
-  screen.numLockOff();
-  shell.pageRangeRequested = false;
-  screen.showMouse();
-  for (;;) {
-    if (screen.mousePresent) {
-      screen.pollMouse();
-      shell.savedMouseX = screen.mouseX;
-      shell.savedMouseY = screen.mouseY;
-    }
-    std::optional<KeyCode> k = screen.takeKey();
-    if (!k) continue;
-    screen.hideMouse();
-    switch (print.handleListKey(*k)) {
-      case ListKeyResult::stay:
-        screen.showMouse();
-        continue;
-      case ListKeyResult::returnKey: return keyAscii(*k);
-      case ListKeyResult::returnZero: return 0;
-      case ListKeyResult::notMine: break;
-    }
-    const uint8_t key = Screen::upperCase(keyAscii(*k));
-    if (key == 'Q' || key == 0x1B) return 0x1B;
-    return key;
+LoopStep Kestrafon::takeCommand() {
+  if (shell.rescanRequested) {
+    shell.rescanRequested = false;
+    return LoopStep::fullRedraw;
   }
+  shell.refreshRequested = false;
+  shell.pageRangeRequested = false;
+  shell.deleteMarked = false;
+  screen.mouseX = shell.savedMouseX;
+  screen.mouseY = shell.savedMouseY;
+  screen.moveMouse();
+  const uint8_t command = commands.getCommand();
+  if (shell.pageRangeRequested) {
+    callHook(hooks.runPageRangeJob);
+    return LoopStep::takeCommand;
+  }
+  if (shell.refreshRequested) return LoopStep::fullRedraw;
+  return dispatch(command);
+}
+
+LoopStep Kestrafon::enterOnEntry() {
+  browser.info.showInfoLine(screen.CurrentAttr);
+  if (!browser.info.infoDisplayOn) browser.info.clearInfoLine();
+  const EntryKind kind = browser.entryKindUnderBar();
+  return openMenu(kind == EntryKind::file ? menuNumber::view : menuNumber::dir);
 }
 
 LoopStep Kestrafon::printJob(bool rangeJob) {
@@ -59,32 +80,50 @@ LoopStep Kestrafon::printJob(bool rangeJob) {
 }
 
 LoopStep Kestrafon::dispatch(uint8_t command) {
-  if (shell.pageRangeRequested) return printJob(true);
   switch (command) {
     case 0x1B: return openMenu(menuNumber::quit);
     case 'P': return openMenu(menuNumber::print);
+    case 0x0D: return enterOnEntry();
+    case 'D':
+      browser.readNameAt(browser.currentName());
+      return openMenu(menuNumber::dir);
+    case 'S': return openMenu(menuNumber::set);
+    case 'H': return openMenu(menuNumber::help);
+    case 'X': return openMenu(menuNumber::xDrive);
     default: return LoopStep::takeCommand;
   }
 }
 
 LoopStep Kestrafon::openMenu(int number) {
   while (number != 0) {
-    shell.lastMenu = number;
     const int opened = number;
     number = 0;
     switch (opened) {
-      case menuNumber::quit:
-        if (quitMenu() == 'Y') return LoopStep::quit;
-        if (shell.menuChain != menuNumber::quit) number = shell.menuChain;
+      case menuNumber::xDrive:
+        browser.drives.driveChangeRequested = true;
+        if (browser.driveMenu()) return LoopStep::fullRedraw;
         break;
+      case menuNumber::dir:
+        if (dirMenu()) return LoopStep::fullRedraw;
+        break;
+      case menuNumber::set:
+        setMenu();
+        if (shell.refreshRequested) return LoopStep::fullRedraw;
+        break;
+      case menuNumber::help: help.helpMenu(); break;
       case menuNumber::print:
         if (print.showPrintMenu() == 1) return printJob(false);
-        if (shell.menuChain == menuNumber::view || shell.menuChain == menuNumber::file) number = shell.menuChain;
+        break;
+      case menuNumber::quit:
+        if (quitMenu() == 'Y') return LoopStep::quit;
         break;
       default:
-        // Menus that do not exist yet leave the chain here.
-        break;
+        // View, Print, File and Redirect join here when they exist.
+        return LoopStep::takeCommand;
     }
+    // A menu left with Esc keeps its own number; Left and Right name the
+    // neighbour to open next.
+    if (shell.menuChain != opened) number = shell.menuChain;
   }
   return LoopStep::takeCommand;
 }

@@ -36,6 +36,7 @@ struct ShellState {
   uint8_t quitAnswer = 0;
   int lastMenu = 0;                  // the last pull-down opened
   int savedMouseX = 16, savedMouseY = 24;  // where the pointer goes before each command
+  int savedBarRow = 5, savedBarCol = 1;    // the bar when the page preview was asked for
 };
 
 }  // namespace kf

@@ -33,9 +33,8 @@ void Kestrafon::startUp() {
 }
 
 bool Kestrafon::returnToStartDirectory() {
-  dos.selectDisk(shell.startDrive);
-  const std::string path = std::string(1, static_cast<char>('A' + shell.startDrive)) + ":\\" + shell.startDirectory;
-  return dos.changeDirectory(path).ok();
+  shell.logicalDrives = dos.selectDisk(shell.startDrive);
+  return directoryChange.returnToStartDirectory();
 }
 
 void Kestrafon::exitProgram() {

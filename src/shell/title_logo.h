@@ -4,7 +4,8 @@
 namespace kf {
 
 // The title logo as a markup string: "KESTRAFON" in block letters of 0xB0
-// and spaces, its first line empty, 7 rows by 53 columns.
+// and spaces on two lines (KESTRA, FON), its first line empty: 16 lines
+// by 52 columns.
 std::string titleLogoMarkup();
 
 }  // namespace kf

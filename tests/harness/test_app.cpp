@@ -5,7 +5,10 @@
 
 #include <chrono>
 #include <fstream>
+#include <cstdlib>
 #include <sstream>
+
+#include "platform/terminal/cp437_glyphs.h"
 
 namespace kf::test {
 
@@ -180,5 +183,58 @@ std::string TestApp::text(int row, int col, int length) const {
 
 int TestApp::cursorRow() const { return app_->machine.video().cursorRow; }
 int TestApp::cursorCol() const { return app_->machine.video().cursorCol; }
+
+}  // namespace kf::test
+
+namespace kf::test {
+
+std::string cp437ToUtf8(uint8_t ch) {
+  char32_t u = cp437ToUnicode(ch);
+  if (u == 0) u = U' ';
+  std::string out;
+  if (u < 0x80) {
+    out.push_back(static_cast<char>(u));
+  } else if (u < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  }
+  return out;
+}
+
+std::string TestApp::screenDump() const {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (int r = 0; r < 25; ++r) {
+    for (int c = 0; c < 80; ++c) out += cp437ToUtf8(charAt(r, c));
+    out += " | ";
+    for (int c = 0; c < 80; ++c) {
+      const uint8_t a = attrAt(r, c);
+      out.push_back(hex[a >> 4]);
+      out.push_back(hex[a & 15]);
+    }
+    out.push_back('\n');
+  }
+  return out;
+}
+
+void expectScreenMatchesGolden(const TestApp& app, const std::string& name) {
+  const std::filesystem::path file = std::filesystem::path(KESTRAFON_SOURCE_DIR) / "tests" / "golden" / (name + ".txt");
+  const std::string actual = app.screenDump();
+  const char* update = std::getenv("KESTRAFON_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << actual;
+    return;
+  }
+  std::ifstream in(file, std::ios::binary);
+  ASSERT_TRUE(in) << "no golden file " << file << " (run with KESTRAFON_UPDATE_GOLDEN=1 to write it)";
+  std::ostringstream expected;
+  expected << in.rdbuf();
+  EXPECT_EQ(actual, expected.str()) << "screen differs from " << file;
+}
 
 }  // namespace kf::test

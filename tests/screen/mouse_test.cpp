@@ -6,7 +6,7 @@ namespace {
 TEST_F(ScreenTest, ReversedButtonsMakeThePhysicalRightButtonTheLeft) {
   settings.mouseReversed = 1;
   console.feed(InputEvent::ofMouse(10, 10, 2));
-  screen.pollMouse();
+  pollAsAWaitingLoopDoes();
   EXPECT_EQ(screen.leftDown, 1);
   EXPECT_EQ(screen.rightDown, 0);
   EXPECT_EQ(screen.anyDown, 1);
@@ -14,16 +14,17 @@ TEST_F(ScreenTest, ReversedButtonsMakeThePhysicalRightButtonTheLeft) {
 
 TEST_F(ScreenTest, MiddleButtonIsNoRightClickButCountsAsDown) {
   console.feed(InputEvent::ofMouse(10, 10, 4));
-  screen.pollMouse();
+  pollAsAWaitingLoopDoes();
   EXPECT_EQ(screen.leftDown, 0);
   EXPECT_EQ(screen.rightDown, 2);
   EXPECT_NE(screen.anyDown, 0);
 }
 
-TEST_F(ScreenTest, PressesBetweenPollsAreCounted) {
+TEST_F(ScreenTest, EveryPressIsSeenByAPollAndCountedSince) {
   console.feed(InputEvent::ofMouse(10, 10, 1));
   console.feed(InputEvent::ofMouse(10, 10, 0));
-  screen.pollMouse();
+  pollAsAWaitingLoopDoes();
+  EXPECT_EQ(screen.leftDown, 1);  // a press and its release never fall between two polls
   screen.pollMouse();
   EXPECT_EQ(screen.leftDown, 0);
   screen.mousePressedSince();
@@ -53,7 +54,7 @@ TEST_F(ScreenTest, LimitsClampThePointerAndPlaceIt) {
   EXPECT_EQ(machine.mouseDriver().x(), 456);
   EXPECT_EQ(machine.mouseDriver().y(), 56);
   console.feed(InputEvent::ofMouse(20, 2, 0));
-  screen.pollMouse();
+  pollAsAWaitingLoopDoes();
   EXPECT_EQ(screen.mouseX, 448);
   EXPECT_EQ(screen.mouseY, 72);
 }
@@ -96,7 +97,8 @@ TEST_F(ScreenTest, WaitKeyOrClickReturnsWhileTheButtonIsHeld) {
   console.feed(InputEvent::ofMouse(5, 5, 0));
   queueKeys("ab");
   EXPECT_EQ(keyAscii(*screen.waitKeyOrClick()), 'a');
-  EXPECT_FALSE(machine.peekKey().has_value());  // the rest was flushed
+  queueKeys("z");
+  EXPECT_EQ(keyAscii(*machine.peekKey()), 'z');  // the b typed ahead was flushed
 }
 
 // A menu whose first item is on row 6, pointer area x 360..560, y 48..104.

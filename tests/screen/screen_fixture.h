@@ -17,9 +17,14 @@ class ScreenTest : public ::testing::Test {
  protected:
   ScreenTest() : machine(console), settings(SettingsBlock::defaults()), screen(machine, settings) {
     screen.resetMouse();
-    // A test that runs out of input is wrong; end it rather than wait forever.
+    // A service waiting for input that never comes would loop forever; end
+    // the test after many idle waits in a row instead.
     console.setIdleHandler([this] {
-      if (console.queueEmpty()) throw std::runtime_error("the test fed no more input");
+      if (!console.queueEmpty()) {
+        idleWaits = 0;
+      } else if (++idleWaits > 1000) {
+        throw std::runtime_error("the test fed no more input");
+      }
     });
   }
 
@@ -33,10 +38,17 @@ class ScreenTest : public ::testing::Test {
     for (int r = 0; r < 25; ++r)
       for (int c = 0; c < 80; ++c) machine.writeCell(r, c, ch, a);
   }
+  // A single poll right after other work may not look at the console yet
+  // (busy checks are cheap); a waiting loop polls again at once.
+  void pollAsAWaitingLoopDoes() {
+    screen.pollMouse();
+    screen.pollMouse();
+  }
   void queueKeys(const std::string& s) {
     for (char c : s) console.feed(InputEvent::ofKey(asciiKey(c)));
   }
 
+  int idleWaits = 0;
   HeadlessConsole console;
   Machine machine;
   SettingsBlock settings;

@@ -56,9 +56,9 @@ TEST_F(QuitMenu, OpensJoinedToTheMenuBar) {
 }
 
 TEST_F(QuitMenu, NoEscAndRightClickKeepTheProgramRunning) {
-  const std::string before = t.row(5);
   t.key(asciiKey('n'));
   EXPECT_FALSE(t.exited());
+  const std::string closed = t.row(5);
   EXPECT_NE(t.text(5, 57, 17), "  Quit Kestrafon?");
   t.key(asciiKey('q'));
   t.key(keys::esc);
@@ -66,7 +66,7 @@ TEST_F(QuitMenu, NoEscAndRightClickKeepTheProgramRunning) {
   t.key(keys::esc);
   t.rightClick(10, 60);
   EXPECT_FALSE(t.exited());
-  EXPECT_EQ(t.row(5), before);
+  EXPECT_EQ(t.row(5), closed);
 }
 
 TEST_F(QuitMenu, EnterOnYesQuitsWithExitCodeZero) {
@@ -104,6 +104,18 @@ TEST_F(QuitMenu, YesWritesTheSettingsFileInTheStartFolder) {
   ASSERT_EQ(saved.size(), 502u);
   const SettingsBlock d = SettingsBlock::defaults();
   EXPECT_EQ(saved, std::string(reinterpret_cast<const char*>(d.bytes()), 502));
+}
+
+}  // namespace
+}  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+TEST(Golden, TitleScreen) {
+  TestApp t;
+  t.start();
+  expectScreenMatchesGolden(t, "title_screen");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ constexpr uint16_t pathNotFound = 0x03;
 constexpr uint16_t tooManyOpenFiles = 0x04;
 constexpr uint16_t accessDenied = 0x05;
 constexpr uint16_t invalidHandle = 0x06;
+constexpr uint16_t insufficientMemory = 0x08;
 constexpr uint16_t invalidDrive = 0x0F;
 constexpr uint16_t currentDirectory = 0x10;
 constexpr uint16_t notSameDevice = 0x11;
@@ -69,38 +70,63 @@ class Dos {
   // `drives` maps 'A'..'Z' to host folders; `environment` is the process
   // environment as NAME=VALUE strings.
   Dos(Machine& machine, std::map<char, std::string> drives, std::vector<std::string> environment);
+  // As above, then enterHostDirectory(hostStartDirectory): the program starts
+  // on the drive and in the directory that hold its host start folder.
+  Dos(Machine& machine, std::map<char, std::string> drives, std::vector<std::string> environment,
+      const std::string& hostStartDirectory);
   ~Dos();
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
 
-  // Parses KESTRAFON_DRIVES ("C=/;D=/mnt/usb"); C: is "/" when unset.
+  // Parses KESTRAFON_DRIVES ("C=/;D=/mnt/usb"); C: is "/" unless the value
+  // maps C: itself. Letters are taken in either case; only absolute host
+  // folders are taken; malformed items are skipped.
   static std::map<char, std::string> drivesFromSetting(const char* value);
+
+  // Makes current the mapped drive whose host folder is the longest prefix of
+  // `hostDirectory`, with that folder as its current directory. Fails with
+  // path not found (nothing changes) when no mapped drive holds it.
+  DosStatus enterHostDirectory(const std::string& hostDirectory);
+
+  // The handle table holds 20 entries like a DOS process; 0 to 4 are the
+  // standard devices, so files get handles 5 to 19 and a 16th open file
+  // fails with too many open files.
+  static constexpr int handleTableSize = 20;
+  static constexpr int firstFileHandle = 5;
 
   // The environment block as DOS lays it out: NAME=VALUE\0...\0\0.
   std::string environmentBlock() const;
 
   // --- drives and directories ------------------------------------------
   uint8_t currentDisk() const;              // 19h: 0 = A
-  uint8_t selectDisk(uint8_t drive);        // 0Eh: returns the number of logical drives
+  // 0Eh: returns the number of logical drives. A drive past the last one is
+  // not selected; an unmapped one is, and fails as not ready when used.
+  uint8_t selectDisk(uint8_t drive);
   uint8_t driveCount() const;               // highest mapped letter, at least C
   // 47h: drive 0 = default, 1 = A; the path without drive and leading backslash, upper-case 8.3 names.
   DosResult<std::string> getCurrentDirectory(uint8_t drive);
   DosStatus changeDirectory(const std::string& path);  // 3Bh
-  DosStatus removeDirectory(const std::string& path);  // 3Ah
+  DosStatus removeDirectory(const std::string& path);  // 3Ah: never ".", "..", a root or a non-empty folder
   DosStatus makeDirectory(const std::string& path);    // 39h
   DosResult<DiskSpace> freeDiskSpace(uint8_t drive);   // 36h: drive 0 = default, 1 = A
 
   // --- find ------------------------------------------------------------
-  DosStatus findFirst(const std::string& mask, uint8_t attrMask, FindRecord dta);  // 4Eh
+  // 4Eh: reads the folder once; the search state lives in bytes 0..20 of the
+  // record, so several records can search at once. Only the name and its NUL
+  // are written into the name field. No match or the end: noMoreFiles.
+  DosStatus findFirst(const std::string& mask, uint8_t attrMask, FindRecord dta);
   DosStatus findNext(FindRecord dta);                                              // 4Fh
   // The full 64-bit size of the entry the last find reported.
   uint64_t lastFoundSize() const;
 
   // --- handles ---------------------------------------------------------
   DosResult<uint16_t> open(const std::string& path, OpenMode mode);   // 3Dh
-  DosResult<uint16_t> create(const std::string& path, uint8_t attr);  // 3Ch, truncates
+  // 3Ch: truncates; a new file takes the name as typed. Of `attr` only the
+  // read-only bit has a host meaning; the handle is read/write regardless.
+  DosResult<uint16_t> create(const std::string& path, uint8_t attr);
   DosResult<uint32_t> read(uint16_t handle, uint8_t* buffer, uint32_t count);         // 3Fh
-  DosResult<uint32_t> write(uint16_t handle, const uint8_t* buffer, uint32_t count);  // 40h, short on a full disk
+  // 40h: short on a full disk; a count of 0 cuts the file at the pointer.
+  DosResult<uint32_t> write(uint16_t handle, const uint8_t* buffer, uint32_t count);
   DosResult<uint64_t> seek(uint16_t handle, int64_t offset, SeekFrom from);           // 42h
   DosStatus close(uint16_t handle);                                                   // 3Eh
   DosResult<DosDateTime> getFileDateTime(uint16_t handle);                            // 5700h
@@ -108,12 +134,14 @@ class Dos {
 
   // --- entries ---------------------------------------------------------
   DosStatus deleteFile(const std::string& path);                               // 41h
-  DosStatus rename(const std::string& from, const std::string& to);            // 56h
+  // 56h: may move within a drive; never replaces an entry (access denied),
+  // never crosses drives (not same device).
+  DosStatus rename(const std::string& from, const std::string& to);
   DosResult<uint8_t> getAttributes(const std::string& path);                   // 4300h
   // Whether two paths name the same host file (device and inode).
   DosResult<bool> sameFile(const std::string& a, const std::string& b);
 
-  uint16_t extendedError() const;  // 59h: the last error
+  uint16_t extendedError() const;  // 59h: the error of the last failed call
 
   // The host path a DOS path resolves to (for the printer and messages).
   DosResult<std::string> hostPath(const std::string& path);
@@ -123,9 +151,18 @@ class Dos {
   std::unique_ptr<Impl> impl_;
 };
 
-// DOS date and time words from a host time, clamped to 1980..2107.
+// DOS date and time words from a host time (local time), clamped to
+// 1980-01-01 00:00:00 .. 2107-12-31 23:59:58.
 DosDateTime toDosDateTime(int64_t epochSeconds);
-// The DOS error code for an errno value.
-uint16_t dosErrorFromErrno(int err);
+// The host time (local time) of DOS date and time words.
+int64_t fromDosDateTime(DosDateTime when);
+
+// Whether a failing host call was reading or changing the disk: an I/O error
+// is a read fault (1Eh) or a write fault (1Dh).
+enum class DosAccess : uint8_t { read, write };
+// The DOS error code for an errno value. ENOENT gives file not found; callers
+// that know the folder is missing too report path not found.
+uint16_t dosErrorFromErrno(int err, DosAccess access);
+uint16_t dosErrorFromErrno(int err);  // as a read
 
 }  // namespace kf

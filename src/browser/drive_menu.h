@@ -1,0 +1,50 @@
+#pragma once
+// The X Drive pull-down: the drive letters DOS knows, in a list that
+// scrolls when there are more than fit, and the change of drive.
+#include <cstdint>
+
+#include "platform/dos/dos.h"
+#include "screen/screen.h"
+#include "shell/pull_down.h"
+#include "shell/settings_block.h"
+#include "shell/shell_state.h"
+
+namespace kf {
+
+class DriveMenu {
+ public:
+  DriveMenu(Screen& screen, Dos& dos, SettingsBlock& settings, ShellState& shell);
+
+  // Set by the main loop before the menu opens; a selection leaves it set,
+  // Esc, the right button and Left and Right clear it.
+  bool driveChangeRequested = false;
+
+  // Runs the menu until a selection, Esc or a move to a neighbouring menu.
+  // Returns driveChangeRequested.
+  bool driveMenu();
+  // Makes drive `drive` (0 = A) current when DOS accepts it; refreshes the
+  // drive count (shell.logicalDrives).
+  void selectDrive(uint8_t drive);
+
+ private:
+  enum class Outcome : uint8_t { stay, selected, closed };
+  int driveCount() const { return shell_.logicalDrives; }
+  int lastListRow() const;
+  void drawContent();
+  void writeLetter(int row, int letter);
+  void paintBar(int row, uint8_t attr);
+  void showLastDrives();
+  void down();
+  void up();
+  Outcome onKey(KeyCode key);
+  Outcome onMouse();
+
+  Screen& screen_;
+  Dos& dos_;
+  SettingsBlock& settings_;
+  ShellState& shell_;
+  int barRow_ = 7;
+  int selected_ = 0;  // 0 = A
+};
+
+}  // namespace kf

@@ -1,0 +1,35 @@
+#pragma once
+// On-line help: the Help pull-down, the full-screen help page and the three
+// reference windows (Alt keys, Ctrl keys, mouse use).
+#include "screen/screen.h"
+#include "shell/settings_block.h"
+#include "shell/shell_state.h"
+
+namespace kf {
+
+namespace helpKind {
+constexpr int altKeys = 0, ctrlKeys = 2, mouseHelp = 3;
+}
+
+class Help {
+ public:
+  Help(Screen& screen, SettingsBlock& settings, ShellState& shell);
+
+  // Which reference window referenceScreen shows; back to 0 when it closes.
+  // Any value but 2 and 3 shows the Alt keys.
+  int helpScreenKind = helpKind::altKeys;
+
+  void helpMenu();
+  void helpScreen();
+  void referenceScreen();
+
+ private:
+  // After a help screen the pointer goes to column 55 of the row of CursorPos.
+  void pointerBesideCursor();
+
+  Screen& screen_;
+  SettingsBlock& settings_;
+  ShellState& shell_;
+};
+
+}  // namespace kf

@@ -1,0 +1,57 @@
+// The Help pull-down: it stays open while the user looks at one help screen
+// after another.
+#include "help/help.h"
+#include "shell/pull_down.h"
+
+namespace kf {
+
+namespace {
+constexpr int itemHelpPage = 1, itemAltKeys = 2, itemCtrlKeys = 3, itemMouseHelp = 4;
+}
+
+Help::Help(Screen& screen, SettingsBlock& settings, ShellState& shell)
+    : screen_(screen), settings_(settings), shell_(shell) {}
+
+void Help::helpMenu() {
+  PullDownLayout layout;
+  layout.number = menuNumber::help;
+  layout.left = 54;
+  layout.bottom = 16;
+  layout.right = 79;
+  layout.connectorCol = 61;
+  layout.connector = "\xBC      \xC8";
+  layout.limitLeft = 432;
+  layout.limitRight = 632;
+  layout.limitTop = 48;
+  layout.limitBottom = 112;
+  layout.textRow = 6;
+  layout.textCol = 60;
+  layout.items = "[H]elp screen\r\r[A]lt-keys\r\r[C]trl-keys\r\r[M]ouse help\r\r[Esc]  Abort";
+  layout.barLeft = 55;
+  layout.itemCount = 5;
+  layout.letters = "HACM ";
+  PullDown menu(screen_, settings_, shell_, layout);
+  menu.open();
+
+  for (;;) {
+    PullDownEvent e = menu.next();
+    if (e.action == PullDownAction::key) {
+      const uint8_t ascii = Screen::upperCase(keyAscii(e.key));
+      if (ascii == 'Q') break;
+      if (e.key != keys::function(1)) continue;
+      menu.moveBar(itemHelpPage);
+      e = {PullDownAction::choose, itemHelpPage, e.key, false};
+    }
+    if (e.action != PullDownAction::choose) break;
+    switch (e.item) {
+      case itemHelpPage: helpScreen(); break;
+      case itemAltKeys: helpScreenKind = helpKind::altKeys; referenceScreen(); break;
+      case itemCtrlKeys: helpScreenKind = helpKind::ctrlKeys; referenceScreen(); break;
+      case itemMouseHelp: helpScreenKind = helpKind::mouseHelp; referenceScreen(); break;
+      default: break;
+    }
+  }
+  menu.close();
+}
+
+}  // namespace kf

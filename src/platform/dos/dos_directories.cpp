@@ -1,0 +1,96 @@
+// Current, new and removed directories, and the free space of a drive.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_impl.h"
+#include "platform/dos/dos_paths.h"
+
+namespace kf {
+
+DosResult<std::string> Dos::getCurrentDirectory(uint8_t drive) {
+  impl_->machine.activity();
+  DosResult<int> d = impl_->driveOfNumber(drive);
+  if (!d.ok()) return impl_->note(DosResult<std::string>{{}, d.error});
+  if (uint16_t e = impl_->readyError(d.value)) return impl_->note(DosResult<std::string>{{}, e});
+  impl_->settleDirectory(d.value);
+  const std::string& root = impl_->drives.root(d.value);
+  const std::vector<std::string>& components = impl_->drives.directory(d.value);
+  std::string path;
+  for (size_t i = 0; i < components.size(); ++i) {
+    if (i) path += '\\';
+    path += impl_->shortNameOf(joinHostPath(root, components, i), components[i]);
+  }
+  return {path};
+}
+
+DosStatus Dos::changeDirectory(const std::string& path) {
+  impl_->machine.activity();
+  DosResult<ResolvedPath> r = impl_->resolve(path);
+  if (!r.ok()) return impl_->note(DosStatus{false, r.error});
+  struct stat st {};
+  if (stat(r.value.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return impl_->note(DosStatus{false, dosError::pathNotFound});
+  // A folder that cannot be listed would fail every directory read after the
+  // change; refuse it now.
+  int fd = ::open(r.value.host.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return impl_->note(DosStatus{false, dosErrorFromErrno(errno == ENOENT ? ENOTDIR : errno)});
+  ::close(fd);
+  impl_->drives.setDirectory(r.value.drive, std::move(r.value.components));
+  return {true};
+}
+
+DosStatus Dos::makeDirectory(const std::string& path) {
+  impl_->machine.activity();
+  DosResult<ResolvedPath> r = impl_->resolve(path);
+  if (!r.ok()) return impl_->note(DosStatus{false, r.error});
+  if (!r.value.isNamed() || r.value.matched) return impl_->note(DosStatus{false, dosError::accessDenied});
+  if (mkdir(r.value.host.c_str(), 0777) != 0) {
+    int err = errno;
+    uint16_t e = err == ENOENT ? dosError::pathNotFound : dosErrorFromErrno(err, DosAccess::write);
+    return impl_->note(DosStatus{false, e});
+  }
+  impl_->folders.invalidate(hostParent(r.value.host));
+  return {true};
+}
+
+DosStatus Dos::removeDirectory(const std::string& path) {
+  impl_->machine.activity();
+  DosResult<ResolvedPath> r = impl_->resolve(path);
+  if (!r.ok()) return impl_->note(DosStatus{false, r.error});
+  const ResolvedPath& target = r.value;
+  // "." and ".." are never removed, nor a drive's root.
+  if (!target.isNamed()) return impl_->note(DosStatus{false, dosError::accessDenied});
+  struct stat st {};
+  if (lstat(target.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return impl_->note(DosStatus{false, dosError::pathNotFound});
+  if (impl_->drives.directory(target.drive) == target.components)
+    return impl_->note(DosStatus{false, dosError::currentDirectory});
+  if (rmdir(target.host.c_str()) != 0) {
+    int err = errno;
+    uint16_t e = err == ENOENT ? dosError::pathNotFound : dosErrorFromErrno(err, DosAccess::write);
+    return impl_->note(DosStatus{false, e});
+  }
+  impl_->folders.invalidate(hostParent(target.host));
+  return {true};
+}
+
+DosResult<DiskSpace> Dos::freeDiskSpace(uint8_t drive) {
+  impl_->machine.activity();
+  DosResult<int> d = impl_->driveOfNumber(drive);
+  if (!d.ok()) return impl_->note(DosResult<DiskSpace>{{}, d.error});
+  if (uint16_t e = impl_->readyError(d.value)) return impl_->note(DosResult<DiskSpace>{{}, e});
+  // The current directory may sit on another file system than the root.
+  std::string host = joinHostPath(impl_->drives.root(d.value), impl_->drives.directory(d.value));
+  struct statvfs vfs {};
+  if (statvfs(host.c_str(), &vfs) != 0 && statvfs(impl_->drives.root(d.value).c_str(), &vfs) != 0)
+    return impl_->note(DosResult<DiskSpace>{{}, dosErrorFromErrno(errno)});
+  DiskSpace space;
+  space.freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  space.totalBytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+  return {space};
+}
+
+}  // namespace kf

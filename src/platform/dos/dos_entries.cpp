@@ -1,0 +1,126 @@
+// Entry services: delete, rename, attributes, and what a path is on the host.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_impl.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/dos/entry_info.h"
+
+namespace kf {
+
+namespace {
+
+bool entryExists(const std::string& host) {
+  struct stat st {};
+  return lstat(host.c_str(), &st) == 0;
+}
+
+// Renames without ever replacing `to`; where the file system cannot promise
+// that, the target is checked just before.
+int renameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  int err = errno;
+  if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return err;
+  if (entryExists(to)) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool startsWith(const std::vector<std::string>& path, const std::vector<std::string>& prefix) {
+  return path.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), path.begin());
+}
+
+}  // namespace
+
+DosStatus Dos::deleteFile(const std::string& path) {
+  impl_->machine.activity();
+  auto failed = [&](uint16_t e) { return impl_->note(DosStatus{false, e}); };
+  DosResult<ResolvedPath> r = impl_->resolve(path);
+  if (!r.ok()) return failed(r.error);
+  const std::string& host = r.value.host;
+  if (!r.value.isNamed()) return failed(dosError::accessDenied);
+  EntryInfo info;
+  int err = 0;
+  if (!inspectPath(host, info, err)) return failed(impl_->hostError(err, DosAccess::read, host));
+  // Directories go through remove directory; system files are left alone.
+  if (!info.isFile() || info.isReadOnly()) return failed(dosError::accessDenied);
+  if (unlink(host.c_str()) != 0) return failed(impl_->hostError(errno, DosAccess::write, host));
+  impl_->folders.invalidate(hostParent(host));
+  return {true};
+}
+
+DosStatus Dos::rename(const std::string& from, const std::string& to) {
+  impl_->machine.activity();
+  auto failed = [&](uint16_t e) { return impl_->note(DosStatus{false, e}); };
+  DosResult<ResolvedPath> source = impl_->resolve(from);
+  if (!source.ok()) return failed(source.error);
+  DosResult<DosPathSyntax> targetSyntax = parseDosPath(to);
+  if (!targetSyntax.ok()) return failed(targetSyntax.error);
+  if (targetSyntax.value.drive >= 0 && targetSyntax.value.drive != source.value.drive) return failed(dosError::notSameDevice);
+  DosResult<ResolvedPath> target = impl_->resolve(to);
+  if (!target.ok()) return failed(target.error);
+
+  const ResolvedPath& a = source.value;
+  const ResolvedPath& b = target.value;
+  if (!a.isNamed()) return failed(dosError::accessDenied);
+  EntryInfo info;
+  int err = 0;
+  if (!inspectPath(a.host, info, err)) return failed(impl_->hostError(err, DosAccess::read, a.host));
+  if (!info.isFile() && !info.isDirectory()) return failed(dosError::accessDenied);
+  // DOS never replaces an entry by renaming; a name that stands for an
+  // existing entry (its 8.3 name, say) counts as taken too.
+  if (!b.isNamed() || b.matched || entryExists(b.host)) return failed(dosError::accessDenied);
+  if (int e = renameNoReplace(a.host, b.host)) return failed(impl_->hostError(e, DosAccess::write, b.host));
+
+  impl_->folders.invalidate(hostParent(a.host));
+  impl_->folders.invalidate(hostParent(b.host));
+  // A current directory inside a moved folder moves with it.
+  for (int d = 0; d < DriveMap::letters; ++d) {
+    if (!impl_->drives.mapped(d) || impl_->drives.root(d) != impl_->drives.root(a.drive)) continue;
+    std::vector<std::string> current = impl_->drives.directory(d);
+    if (!startsWith(current, a.components)) continue;
+    std::vector<std::string> moved = b.components;
+    moved.insert(moved.end(), current.begin() + static_cast<long>(a.components.size()), current.end());
+    impl_->drives.setDirectory(d, std::move(moved));
+  }
+  return {true};
+}
+
+DosResult<uint8_t> Dos::getAttributes(const std::string& path) {
+  impl_->machine.activity();
+  using R = DosResult<uint8_t>;
+  DosResult<ResolvedPath> r = impl_->resolve(path);
+  if (!r.ok()) return impl_->note(R{0, r.error});
+  EntryInfo info;
+  int err = 0;
+  if (!inspectPath(r.value.host, info, err)) return impl_->note(R{0, impl_->hostError(err, DosAccess::read, r.value.host)});
+  // "." and ".." (and a root reached through them) are plain directories.
+  if (!r.value.isNamed()) info.attr = info.isDirectory() ? dosAttr::directory : info.attr;
+  return {info.attr};
+}
+
+DosResult<bool> Dos::sameFile(const std::string& a, const std::string& b) {
+  impl_->machine.activity();
+  using R = DosResult<bool>;
+  struct stat sa {}, sb {};
+  for (auto [path, st] : {std::pair{&a, &sa}, std::pair{&b, &sb}}) {
+    DosResult<ResolvedPath> r = impl_->resolve(*path);
+    if (!r.ok()) return impl_->note(R{false, r.error});
+    if (stat(r.value.host.c_str(), st) != 0) return impl_->note(R{false, impl_->hostError(errno, DosAccess::read, r.value.host)});
+  }
+  return {sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino};
+}
+
+DosResult<std::string> Dos::hostPath(const std::string& path) {
+  impl_->machine.activity();
+  DosResult<ResolvedPath> r = impl_->resolve(path);
+  if (!r.ok()) return impl_->note(DosResult<std::string>{{}, r.error});
+  return {r.value.host};
+}
+
+}  // namespace kf

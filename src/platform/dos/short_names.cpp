@@ -1,0 +1,124 @@
+#include "platform/dos/short_names.h"
+
+#include <algorithm>
+
+namespace kf {
+
+namespace {
+
+constexpr std::string_view shortNameSpecials = "$%'-_@~`!(){}^#&";
+
+bool isShortNameChar(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || shortNameSpecials.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+char toUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool isUtf8Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Maps host bytes to alias characters, appending to `out` up to `limit`.
+void appendAliasChars(std::string_view from, std::string& out, size_t limit) {
+  for (size_t i = 0; i < from.size() && out.size() < limit; ++i) {
+    auto c = static_cast<unsigned char>(from[i]);
+    if (c == ' ' || c == '.') continue;
+    if (c >= 0x80) {
+      if (isUtf8Continuation(c) && i > 0 && static_cast<unsigned char>(from[i - 1]) >= 0x80) continue;
+      out += '_';
+      continue;
+    }
+    char u = toUpper(static_cast<char>(c));
+    out += isShortNameChar(static_cast<unsigned char>(u)) ? u : '_';
+  }
+}
+
+void fillPart(std::string_view part, char* out, size_t width, bool wildcards) {
+  size_t i = 0;
+  for (char c : part) {
+    if (i == width) break;
+    if (wildcards && c == '*') {
+      while (i < width) out[i++] = '?';
+      break;
+    }
+    out[i++] = toUpper(c);
+  }
+}
+
+}  // namespace
+
+std::string upperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = toUpper(c);
+  return out;
+}
+
+bool isShortName(std::string_view name) {
+  size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  if (dot != std::string_view::npos && ext.empty()) return false;
+  auto valid = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return isShortNameChar(static_cast<unsigned char>(c)); });
+  };
+  return valid(base) && valid(ext);
+}
+
+AliasBasis aliasBasis(std::string_view hostName) {
+  size_t start = hostName.find_first_not_of(". ");
+  std::string_view body = start == std::string_view::npos ? std::string_view{} : hostName.substr(start);
+  size_t lastDot = body.rfind('.');
+  std::string_view namePart = lastDot == std::string_view::npos ? body : body.substr(0, lastDot);
+  std::string_view extPart = lastDot == std::string_view::npos ? std::string_view{} : body.substr(lastDot + 1);
+  AliasBasis basis;
+  appendAliasChars(namePart, basis.name, 8);
+  appendAliasChars(extPart, basis.ext, 3);
+  if (basis.name.empty()) basis.name = "_";
+  return basis;
+}
+
+std::string makeShortAlias(std::string_view hostName, unsigned n) {
+  AliasBasis basis = aliasBasis(hostName);
+  std::string tail = "~" + std::to_string(n);
+  std::string alias = basis.name.substr(0, tail.size() < 8 ? 8 - tail.size() : 0) + tail;
+  if (!basis.ext.empty()) alias += "." + basis.ext;
+  return alias;
+}
+
+bool isTypedNameAllowed(std::string_view component) {
+  if (component.empty()) return false;
+  return std::none_of(component.begin(), component.end(), [](char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || std::string_view("\"*:<>?|").find(c) != std::string_view::npos;
+  });
+}
+
+FcbName fcbFromName(std::string_view shortName) {
+  FcbName out;
+  out.fill(' ');
+  if (shortName == "." || shortName == "..") {
+    std::copy(shortName.begin(), shortName.end(), out.begin());
+    return out;
+  }
+  size_t dot = shortName.find('.');
+  fillPart(shortName.substr(0, dot), out.data(), 8, false);
+  if (dot != std::string_view::npos) fillPart(shortName.substr(dot + 1), out.data() + 8, 3, false);
+  return out;
+}
+
+FcbName fcbFromMask(std::string_view mask) {
+  if (mask == "." || mask == "..") return fcbFromName(mask);
+  FcbName out;
+  out.fill(' ');
+  size_t dot = mask.find('.');
+  fillPart(mask.substr(0, dot), out.data(), 8, true);
+  if (dot != std::string_view::npos) fillPart(mask.substr(dot + 1), out.data() + 8, 3, true);
+  return out;
+}
+
+bool fcbMatches(const FcbName& mask, const FcbName& name) {
+  for (size_t i = 0; i < mask.size(); ++i)
+    if (mask[i] != '?' && mask[i] != name[i]) return false;
+  return true;
+}
+
+}  // namespace kf

@@ -1,0 +1,32 @@
+#pragma once
+// Commands of the file list and the menus that subsystems still to come
+// serve: each is called at its place in the command input or the main loop
+// once that subsystem sets it; until then the key does nothing.
+#include <functional>
+
+namespace kf {
+
+struct CommandHooks {
+  // Print engine.
+  std::function<void()> toggleLineNumbers;  // Ctrl-N and the # glyph of the status line
+  std::function<void()> previewPageCounts;  // Alt-P
+  std::function<void()> runPageRangeJob;    // the page-range request of Ctrl-P, served by the main loop
+  // Settings editors.
+  std::function<void()> settingsScreen;      // the S item of the Set menu
+  std::function<void()> colourEditor;        // Alt-C
+  std::function<void()> toggleCursorBlink;   // Alt-F and the blink glyph of the status line
+  std::function<void()> toggleMouseButtons;  // Ctrl-B
+  std::function<void()> setMouseScrollSpeed; // Ctrl-S
+  // File operations.
+  std::function<void()> deleteEntryUnderBar;  // Alt-D
+  std::function<void()> renameEntryUnderBar;  // Alt-R
+};
+
+// Calls a hook when it is set; reports whether it was.
+inline bool callHook(const std::function<void()>& hook) {
+  if (!hook) return false;
+  hook();
+  return true;
+}
+
+}  // namespace kf

@@ -1,0 +1,124 @@
+#include "shell/pull_down.h"
+
+namespace kf {
+
+PullDown::PullDown(Screen& screen, SettingsBlock& settings, ShellState& shell, const PullDownLayout& layout)
+    : screen_(screen), settings_(settings), shell_(shell), layout_(layout) {}
+
+uint8_t PullDown::textAttr() const { return layout_.useMarkAttr ? settings_.markAttr : screen_.dialogAttr; }
+
+void PullDown::open() {
+  shell_.menuChain = layout_.number;
+  shell_.lastMenu = layout_.number;
+  savedPos_ = screen_.CursorPos;
+  savedAttr_ = screen_.CurrentAttr;
+
+  screen_.CurrentAttr = textAttr();
+  screen_.setWindow(layout_.top, layout_.left, layout_.bottom, layout_.right);
+  screen_.pushWindow();
+  screen_.setMouseLimits(layout_.limitLeft, layout_.limitRight, layout_.limitTop, layout_.limitBottom);
+  screen_.CurrentAttr = settings_.normalAttr;
+  screen_.drawFrame();
+  screen_.printAt(4, layout_.connectorCol, layout_.connector);
+
+  screen_.CurrentAttr = textAttr();
+  screen_.menuItemClicksOff = false;
+  if (layout_.items != nullptr) {
+    screen_.TextWindow.left = static_cast<uint8_t>(layout_.textCol);
+    screen_.printAt(layout_.textRow, layout_.textCol, layout_.items);
+    screen_.TextWindow.left = static_cast<uint8_t>(layout_.barLeft);
+    item_ = 1;
+    screen_.menuItem = 1;
+    screen_.CursorPos.row = static_cast<int8_t>(itemRow(1));
+    screen_.recolourRow(settings_.hiliteAttr);
+    screen_.waitMouseRelease();
+  }
+}
+
+void PullDown::moveBar(int item) {
+  screen_.TextWindow.left = static_cast<uint8_t>(layout_.barLeft);
+  screen_.CursorPos.row = static_cast<int8_t>(itemRow(item_));
+  screen_.recolourRow(textAttr());
+  item_ = item;
+  screen_.menuItem = item;
+  screen_.CursorPos.row = static_cast<int8_t>(itemRow(item_));
+  screen_.recolourRow(settings_.hiliteAttr);
+}
+
+PullDownEvent PullDown::chain(int number) {
+  shell_.menuChain = number;
+  return {PullDownAction::chained, item_, 0, false};
+}
+
+PullDownEvent PullDown::chosen(int item, KeyCode key) {
+  if (item == layout_.itemCount) return {PullDownAction::close, item, key, false};
+  return {PullDownAction::choose, item, key, false};
+}
+
+std::optional<PullDownEvent> PullDown::mouseEvent() {
+  screen_.pollMouse();
+  if (screen_.rightDown == 1) {
+    screen_.waitMouseRelease();
+    return PullDownEvent{PullDownAction::close, item_, 0, true};
+  }
+  if (!screen_.leftDown) return std::nullopt;
+  screen_.waitMouseRelease();
+  if (layout_.firstItemClickOnly) {
+    if (screen_.mouseX == screen_.mouseLimitLeft()) return chain(leftOf(layout_.number));
+    if (screen_.mouseX == screen_.mouseLimitRight()) return chain(rightOf(layout_.number));
+    if (screen_.mouseY == layout_.limitTop) return chosen(1, 0);
+    return PullDownEvent{PullDownAction::close, item_, 0, false};
+  }
+  switch (screen_.menuClick()) {
+    case MenuClickResult::leftEdge: return chain(leftOf(layout_.number));
+    case MenuClickResult::rightEdge: return chain(rightOf(layout_.number));
+    case MenuClickResult::itemChosen:
+      item_ = screen_.menuItem;
+      return chosen(item_, 0);
+    case MenuClickResult::miss: break;
+  }
+  return std::nullopt;
+}
+
+std::optional<PullDownEvent> PullDown::keyEvent(KeyCode key) {
+  const uint8_t ascii = Screen::upperCase(keyAscii(key));
+  if (ascii == 0x1B) return PullDownEvent{PullDownAction::close, item_, key, false};
+  if (ascii == 0x0D) return chosen(item_, key);
+  if (ascii == 0) {
+    switch (keyScan(key)) {
+      case scan::down: moveBar(item_ >= layout_.itemCount ? 1 : item_ + 1); return std::nullopt;
+      case scan::up: moveBar(item_ <= 1 ? layout_.itemCount : item_ - 1); return std::nullopt;
+      case scan::left: return chain(leftOf(layout_.number));
+      case scan::right: return chain(rightOf(layout_.number));
+      default: return PullDownEvent{PullDownAction::key, item_, key, false};
+    }
+  }
+  for (int i = 0; i < layout_.itemCount && layout_.letters[i] != '\0'; ++i) {
+    if (layout_.letters[i] != ' ' && static_cast<uint8_t>(layout_.letters[i]) == ascii) {
+      moveBar(i + 1);
+      return chosen(i + 1, key);
+    }
+  }
+  return PullDownEvent{PullDownAction::key, item_, key, false};
+}
+
+PullDownEvent PullDown::next() {
+  for (;;) {
+    if (screen_.mousePresent) {
+      if (std::optional<PullDownEvent> e = mouseEvent()) return *e;
+    }
+    std::optional<KeyCode> key = screen_.takeKey();
+    if (!key) continue;
+    if (std::optional<PullDownEvent> e = keyEvent(*key)) return *e;
+  }
+}
+
+void PullDown::close() {
+  screen_.popWindow();
+  screen_.CursorPos = savedPos_;
+  screen_.CurrentAttr = savedAttr_;
+  screen_.setListMouseLimits();
+  screen_.waitMouseRelease();
+}
+
+}  // namespace kf

@@ -1,0 +1,104 @@
+// The file list in a real terminal: clicks and right clicks as SGR mouse
+// reports through tmux.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "e2e/tmux_session.h"
+
+namespace kf::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Characters from..from+count of a captured line (UTF-8, one glyph a column).
+std::string columns(const std::string& line, size_t from, size_t count) {
+  std::string out;
+  size_t col = 0;
+  for (size_t i = 0; i < line.size() && col < from + count;) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    if (col >= from) out += line.substr(i, len);
+    i += len;
+    ++col;
+  }
+  return out;
+}
+
+// A folder SUB and the files A.TXT and B.TXT (dated today), listed after
+// "." and ".." as SUB, A.TXT, B.TXT on rows 7, 8 and 9.
+class BrowserInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    std::string pattern = (fs::temp_directory_path() / "kestrafon-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    fs::create_directory(folder / "SUB");
+    std::ofstream(folder / "A.TXT") << "alpha\n";
+    std::ofstream(folder / "B.TXT") << "bravo\n";
+    ASSERT_TRUE(tmux.start("sh -c 'cd " + folder.string() + " && " KESTRAFON_BINARY "'"));
+    ASSERT_TRUE(tmux.waitForText(" Press a key ")) << tmux.capture();
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("DIRECTORY")) << tmux.capture();
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!folder.empty()) fs::remove_all(folder, ignored);
+  }
+  // A press and a release of `button` (0 left, 2 right) at a screen cell.
+  void click(int row, int col, int button = 0) {
+    const std::string at = std::to_string(button) + ";" + std::to_string(col + 1) + ";" + std::to_string(row + 1);
+    tmux.sendBytes("\x1b[<" + at + "M");
+    tmux.sendBytes("\x1b[<" + at + "m");
+  }
+  std::string infoName() { return columns(tmux.captureLines().at(1), 1, 5); }
+  bool rowShows(int row, size_t col, const std::string& text) {
+    return tmux.waitUntil([&](const std::string&) { return columns(tmux.captureLines().at(row), col, 20).rfind(text, 0) == 0; });
+  }
+
+  fs::path folder;
+  TmuxSession tmux;
+};
+
+TEST_F(BrowserInTmux, AClickMovesTheBarAndASecondClickOnAFolderOpensTheDirMenu) {
+  click(9, 4);
+  ASSERT_TRUE(rowShows(1, 1, "B.TXT")) << tmux.capture();
+  click(7, 4);
+  ASSERT_TRUE(rowShows(1, 1, " DIRECTORY")) << tmux.capture();
+  EXPECT_EQ(tmux.capture().find("[D] change Dir"), std::string::npos);
+  click(7, 4);
+  ASSERT_TRUE(tmux.waitForText("[D] change Dir")) << tmux.capture();
+  tmux.sendKeys({"d"});
+  ASSERT_TRUE(tmux.waitUntil([&](const std::string&) {
+    const std::string header = tmux.captureLines().at(0);
+    return header.find("\\SUB\u2550") != std::string::npos;
+  })) << tmux.capture();
+  // SUB is empty: nothing after "." and "..".
+  EXPECT_EQ(tmux.captureLines().at(7).find_first_not_of(' '), std::string::npos) << tmux.capture();
+}
+
+TEST_F(BrowserInTmux, AClickOnAMenuBarWordOpensThatMenu) {
+  click(3, 64);
+  ASSERT_TRUE(tmux.waitForText("[H]elp screen")) << tmux.capture();
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitForTextGone("[H]elp screen")) << tmux.capture();
+  click(3, 42);
+  ASSERT_TRUE(tmux.waitForText("Enter letter of Drive")) << tmux.capture();
+}
+
+TEST_F(BrowserInTmux, ARightClickMarksTheFileUnderThePointer) {
+  click(8, 3, 2);
+  ASSERT_TRUE(rowShows(8, 1, "A.TXT       \u2190")) << tmux.capture();
+  click(9, 3, 2);
+  ASSERT_TRUE(rowShows(9, 1, "B.TXT       \u2190")) << tmux.capture();
+  EXPECT_TRUE(rowShows(1, 1, "B.TXT")) << tmux.capture();
+  tmux.sendKeys({"Tab"});
+  ASSERT_TRUE(rowShows(8, 1, "A.TXT       \u25A0")) << tmux.capture();
+  EXPECT_TRUE(rowShows(9, 1, "B.TXT       \u25A0")) << tmux.capture();
+}
+
+}  // namespace
+}  // namespace kf::e2e

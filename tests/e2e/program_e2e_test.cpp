@@ -1,0 +1,197 @@
+// The real program in a real terminal: tmux runs build/kestrafon, keys and
+// SGR mouse reports go in, the screen comes out.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "e2e/tmux_session.h"
+
+namespace kf::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::string columns(const std::string& line, size_t from, size_t count) {
+  // capture-pane gives UTF-8: count characters, not bytes.
+  std::string out;
+  size_t col = 0;
+  for (size_t i = 0; i < line.size() && col < from + count;) {
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    if (col >= from) out += line.substr(i, len);
+    i += len;
+    ++col;
+  }
+  return out;
+}
+
+// The program in a fresh folder, started by a shell that records its pid
+// and the terminal modes before and after it.
+class ProgramInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    std::string pattern = (fs::temp_directory_path() / "kestrafon-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!folder.empty()) fs::remove_all(folder, ignored);
+  }
+
+  void startProgram(const std::string& environment = "") {
+    const std::string command = "sh -c 'cd " + folder.string() + " && stty -g > modes.before; echo $$ > pid; " +
+                                environment + " " KESTRAFON_BINARY "; echo $? > status; stty -g > modes.tmp; mv modes.tmp modes.after'";
+    ASSERT_TRUE(tmux.start(command));
+    ASSERT_TRUE(tmux.waitForText(" Press a key ")) << tmux.capture();
+  }
+  // The shell execs nothing: the program is its child, so find it by parent.
+  int programPid() {
+    const int shell = std::stoi(slurp(folder / "pid"));
+    for (const auto& e : fs::directory_iterator("/proc")) {
+      const std::string name = e.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::istringstream stat(slurp(e.path() / "stat"));
+      std::string pid, comm, state;
+      int ppid = 0;
+      stat >> pid >> comm >> state >> ppid;
+      if (ppid == shell && comm == "(kestrafon)") return std::stoi(pid);
+    }
+    return -1;
+  }
+  void toMainScreen() {
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitForTextGone(" Press a key ")) << tmux.capture();
+  }
+  bool quitMenuShown() { return columns(tmux.captureLines().at(5), 57, 17) == "  Quit Kestrafon?"; }
+  void openQuitMenu() {
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitForText("Quit Kestrafon?")) << tmux.capture();
+    ASSERT_TRUE(quitMenuShown()) << tmux.capture();
+  }
+  bool finished() { return tmux.waitUntil([&](const std::string&) { return fs::exists(folder / "modes.after"); }); }
+
+  fs::path folder;
+  TmuxSession tmux;
+};
+
+TEST_F(ProgramInTmux, TitleQuitMenuAndAYesThatRestoresTheTerminal) {
+  startProgram();
+  auto lines = tmux.captureLines();
+  EXPECT_EQ(columns(lines.at(23), 55, 13), " Press a key ");
+  EXPECT_EQ(columns(lines.at(24), 74, 5), "00005");
+  toMainScreen();
+
+  openQuitMenu();
+  tmux.sendKeys({"n"});
+  ASSERT_TRUE(tmux.waitForTextGone("Quit Kestrafon?"));
+  openQuitMenu();
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitForTextGone("Quit Kestrafon?"));
+  openQuitMenu();
+  tmux.sendBytes("\x1b[<2;61;11M");
+  tmux.sendBytes("\x1b[<2;61;11m");
+  ASSERT_TRUE(tmux.waitForTextGone("Quit Kestrafon?"));
+
+  tmux.sendKeys({"q"});
+  ASSERT_TRUE(tmux.waitForText("Quit Kestrafon?"));
+  tmux.sendKeys({"y"});
+  ASSERT_TRUE(finished()) << tmux.capture();
+  EXPECT_EQ(slurp(folder / "status"), "0\n");
+  EXPECT_EQ(slurp(folder / "modes.after"), slurp(folder / "modes.before"));
+  EXPECT_EQ(fs::file_size(folder / "vorn56.dat"), 502u);
+}
+
+TEST_F(ProgramInTmux, AClickAboveTheQuitMenuIsClampedOntoItsYesRow) {
+  startProgram();
+  toMainScreen();
+  openQuitMenu();
+  // Row 2 lies above the menu's pointer area (rows 7 to 9): the pointer stops
+  // on the top limit, the Yes row.
+  tmux.sendBytes("\x1b[<0;61;3M");
+  tmux.sendBytes("\x1b[<0;61;3m");
+  ASSERT_TRUE(finished()) << tmux.capture();
+  EXPECT_EQ(slurp(folder / "status"), "0\n");
+}
+
+class EndedBySignal : public ProgramInTmux, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndedBySignal, RestoresTheTerminal) {
+  startProgram();
+  const int pid = programPid();
+  ASSERT_GT(pid, 0);
+  kill(pid, GetParam());
+  ASSERT_TRUE(finished()) << tmux.capture();
+  EXPECT_EQ(slurp(folder / "status"), std::to_string(128 + GetParam()) + "\n");
+  EXPECT_EQ(slurp(folder / "modes.after"), slurp(folder / "modes.before"));
+}
+
+INSTANTIATE_TEST_SUITE_P(TermAndHup, EndedBySignal, ::testing::Values(SIGTERM, SIGHUP));
+
+TEST_F(ProgramInTmux, StopAndContinueRepaints) {
+  startProgram();
+  toMainScreen();
+  openQuitMenu();
+  const int pid = programPid();
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGTSTP);
+  ASSERT_TRUE(tmux.waitForTextGone("Quit Kestrafon?")) << tmux.capture();
+  kill(pid, SIGCONT);
+  ASSERT_TRUE(tmux.waitForText("Quit Kestrafon?")) << tmux.capture();
+  EXPECT_TRUE(quitMenuShown());
+  tmux.sendKeys({"y"});
+  ASSERT_TRUE(finished());
+  EXPECT_EQ(slurp(folder / "status"), "0\n");
+}
+
+TEST_F(ProgramInTmux, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
+  startProgram();
+  ASSERT_TRUE(tmux.resize(60, 20));
+  ASSERT_TRUE(tmux.waitForTextGone(" Press a key ")) << tmux.capture();
+  EXPECT_NE(tmux.capture().find("80"), std::string::npos) << tmux.capture();
+  ASSERT_TRUE(tmux.resize(80, 25));
+  ASSERT_TRUE(tmux.waitForText(" Press a key ")) << tmux.capture();
+}
+
+TEST_F(ProgramInTmux, WaitingForAKeyUsesNoCpuAndLittleMemory) {
+  startProgram();
+  toMainScreen();
+  const int pid = programPid();
+  ASSERT_GT(pid, 0);
+  auto cpuTicks = [&] {
+    std::istringstream stat(slurp("/proc/" + std::to_string(pid) + "/stat"));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 1; i <= 15 && stat >> field; ++i) {
+      if (i == 14) utime = std::stol(field);
+      if (i == 15) stime = std::stol(field);
+    }
+    return utime + stime;
+  };
+  const long before = cpuTicks();
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const long used = cpuTicks() - before;
+  EXPECT_LE(used, sysconf(_SC_CLK_TCK) / 20) << "ticks of CPU while waiting two seconds";
+
+  std::istringstream status(slurp("/proc/" + std::to_string(pid) + "/status"));
+  long peakKb = -1;
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) peakKb = std::stol(line.substr(6));
+  EXPECT_GT(peakKb, 0);
+  EXPECT_LT(peakKb, 10 * 1024) << "peak resident memory in KiB";
+}
+
+}  // namespace
+}  // namespace kf::e2e
