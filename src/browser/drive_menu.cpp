@@ -148,18 +148,19 @@ DriveMenu::Outcome DriveMenu::onMouse() {
 }
 
 bool DriveMenu::driveMenu() {
-  PullDownLayout layout;
-  layout.number = menuNumber::xDrive;
-  layout.left = 32;
-  layout.right = 55;
-  layout.bottom = std::min(driveCount() + 7, 24);
-  layout.connectorCol = 38;
-  layout.connector = "\xBC         \xC8";
-  layout.limitLeft = limitLeft;
-  layout.limitRight = limitRight;
-  layout.limitTop = pointerRowY;
-  layout.limitBottom = pointerRowY;
-  layout.barLeft = barLeft;
+  const PullDownLayout layout{
+      .number = menuNumber::xDrive,
+      .left = 32,
+      .bottom = std::min(driveCount() + 7, 24),
+      .right = 55,
+      .connectorCol = 38,
+      .connector = "\xBC         \xC8",
+      .limitLeft = limitLeft,
+      .limitRight = limitRight,
+      .limitTop = pointerRowY,
+      .limitBottom = pointerRowY,
+      .barLeft = barLeft,
+  };
   PullDown menu(screen_, settings_, shell_, layout);
   menu.open();
   screen_.mouseX = 280;

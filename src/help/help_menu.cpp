@@ -13,23 +13,24 @@ Help::Help(Screen& screen, SettingsBlock& settings, ShellState& shell)
     : screen_(screen), settings_(settings), shell_(shell) {}
 
 void Help::helpMenu() {
-  PullDownLayout layout;
-  layout.number = menuNumber::help;
-  layout.left = 54;
-  layout.bottom = 16;
-  layout.right = 79;
-  layout.connectorCol = 61;
-  layout.connector = "\xBC      \xC8";
-  layout.limitLeft = 432;
-  layout.limitRight = 632;
-  layout.limitTop = 48;
-  layout.limitBottom = 112;
-  layout.textRow = 6;
-  layout.textCol = 60;
-  layout.items = "[H]elp screen\r\r[A]lt-keys\r\r[C]trl-keys\r\r[M]ouse help\r\r[Esc]  Abort";
-  layout.barLeft = 55;
-  layout.itemCount = 5;
-  layout.letters = "HACM ";
+  const PullDownLayout layout{
+      .number = menuNumber::help,
+      .left = 54,
+      .bottom = 16,
+      .right = 79,
+      .connectorCol = 61,
+      .connector = "\xBC      \xC8",
+      .limitLeft = 432,
+      .limitRight = 632,
+      .limitTop = 48,
+      .limitBottom = 112,
+      .textRow = 6,
+      .textCol = 60,
+      .items = "[H]elp screen\r\r[A]lt-keys\r\r[C]trl-keys\r\r[M]ouse help\r\r[Esc]  Abort",
+      .barLeft = 55,
+      .itemCount = 5,
+      .letters = "HACM ",
+  };
   PullDown menu(screen_, settings_, shell_, layout);
   menu.open();
 

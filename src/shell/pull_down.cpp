@@ -113,6 +113,14 @@ PullDownEvent PullDown::next() {
   }
 }
 
+PullDownEvent PullDown::nextOutcome() {
+  PullDownEvent e;
+  do {
+    e = next();
+  } while (e.action == PullDownAction::key);
+  return e;
+}
+
 void PullDown::close() {
   screen_.popWindow();
   screen_.CursorPos = savedPos_;

@@ -52,6 +52,9 @@ class PullDown {
   void open();
   // Waits for the next event of the open menu.
   PullDownEvent next();
+  // The same, passing over keys the protocol does not know: for menus that
+  // have no keys of their own.
+  PullDownEvent nextOutcome();
   void moveBar(int item);
   int item() const { return item_; }
   int itemRow(int item) const { return layout_.limitTop / 8 + 2 * (item - 1); }

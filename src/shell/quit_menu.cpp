@@ -6,31 +6,29 @@
 namespace kf {
 
 uint8_t Kestrafon::quitMenu() {
-  PullDownLayout layout;
-  layout.number = menuNumber::quit;
-  layout.left = 56;
-  layout.bottom = 11;
-  layout.right = 79;
-  layout.connectorCol = 68;
-  layout.connector = "\xBC          \xBA";
-  layout.limitLeft = 448;
-  layout.limitRight = 632;
-  layout.limitTop = 56;
-  layout.limitBottom = 72;
-  layout.textRow = 5;
-  layout.textCol = 57;
-  layout.items = "  Quit Kestrafon?\r\r       [Y]es\r\r       [N]o";
-  layout.barLeft = 57;
-  layout.itemCount = 2;
-  layout.letters = "YN";
-  layout.firstItemClickOnly = true;
-  layout.useMarkAttr = true;
+  const PullDownLayout layout{
+      .number = menuNumber::quit,
+      .left = 56,
+      .bottom = 11,
+      .right = 79,
+      .connectorCol = 68,
+      .connector = "\xBC          \xBA",
+      .limitLeft = 448,
+      .limitRight = 632,
+      .limitTop = 56,
+      .limitBottom = 72,
+      .textRow = 5,
+      .textCol = 57,
+      .items = "  Quit Kestrafon?\r\r       [Y]es\r\r       [N]o",
+      .barLeft = 57,
+      .itemCount = 2,
+      .letters = "YN",
+      .firstItemClickOnly = true,
+      .useMarkAttr = true,
+  };
   PullDown menu(screen, settings, shell, layout);
   menu.open();
-  PullDownEvent e;
-  do {
-    e = menu.next();
-  } while (e.action == PullDownAction::key);
+  const PullDownEvent e = menu.nextOutcome();
   uint8_t answer = 0;
   if (e.action == PullDownAction::choose) {
     answer = 'Y';

@@ -6,23 +6,24 @@ namespace kf {
 
 void Kestrafon::setMenu() {
   shell.refreshRequested = false;
-  PullDownLayout layout;
-  layout.number = menuNumber::set;
-  layout.left = 50;
-  layout.bottom = 10;
-  layout.right = 70;
-  layout.connectorCol = 54;
-  layout.connector = "\xBC      \xC8";
-  layout.limitLeft = 400;
-  layout.limitRight = 560;
-  layout.limitTop = 48;
-  layout.limitBottom = 64;
-  layout.textRow = 6;
-  layout.textCol = 55;
-  layout.items = "[S]ettings \r\r[Esc] Abort";
-  layout.barLeft = 51;
-  layout.itemCount = 2;
-  layout.letters = "S ";
+  const PullDownLayout layout{
+      .number = menuNumber::set,
+      .left = 50,
+      .bottom = 10,
+      .right = 70,
+      .connectorCol = 54,
+      .connector = "\xBC      \xC8",
+      .limitLeft = 400,
+      .limitRight = 560,
+      .limitTop = 48,
+      .limitBottom = 64,
+      .textRow = 6,
+      .textCol = 55,
+      .items = "[S]ettings \r\r[Esc] Abort",
+      .barLeft = 51,
+      .itemCount = 2,
+      .letters = "S ",
+  };
   PullDown menu(screen, settings, shell, layout);
   menu.open();
   for (;;) {
