@@ -208,7 +208,8 @@ SettingsBlock loadCommandLineSettings(const CommandLineContext& context) {
   SettingsBlock settings = SettingsBlock::defaults();
   Screen screen(machine, settings);
   const std::optional<std::string> drives = findEnvironmentValue(context.environment, "KESTRAFON_DRIVES");
-  Dos dos(machine, Dos::drivesFromSetting(drives ? drives->c_str() : nullptr), context.environment);
+  Dos dos(machine, Dos::drivesFromSetting(drives ? drives->c_str() : nullptr), context.environment,
+          context.workingFolder);
   loadSettings(dos, screen, settings, buildSettingsPath(dos.environmentBlock(), false));
   return settings;
 }
