@@ -2,7 +2,10 @@
 // the Print menu, Ctrl-P, the mode digits, Ctrl-F, Ctrl-N and Alt-P.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "harness/test_app.h"
+#include "print/engine_fixture.h"
 
 namespace kf::test {
 namespace {
@@ -90,6 +93,98 @@ TEST_F(MainScreenPrint, AltPShowsThePreviewInTheTodayColour) {
   EXPECT_EQ(t.text(18, 45, 5), "    1");
   t.key(asciiKey(' '));
   EXPECT_NE(t.text(16, 13, 17), " In print mode   ");
+}
+
+}  // namespace
+}  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+// The same commands on a list of real files.
+class ListPrint : public ::testing::Test {
+ protected:
+  ListPrint() : t(options()) {}
+  static AppOptions options() {
+    AppOptions o;
+    o.environment = {"KESTRAFON_PRINTER=/dev/null"};
+    return o;
+  }
+  void SetUp() override {
+    t.writeFile("A.TXT", "first file\r\n");
+    t.writeFile("B.TXT", "second file\r\n");
+    t.writeFile("C.TXT", numberedLines(200));
+    // The printer file lies outside the listed folder.
+    t.app().printer.useTarget({PrinterTarget::Kind::file, spool.file("printer.out")});
+    t.startToMainScreen();
+    ASSERT_EQ(t.text(5, 1, 5), "A.TXT");
+  }
+  std::string printed() const { return spool.read("printer.out"); }
+  TemporaryFolder spool;
+  TestApp t;
+};
+
+TEST_F(ListPrint, TheMarkedFilesThroughThePrintMenu) {
+  const std::string menuBar = t.row(3);
+  t.key(asciiKey(' '));  // A
+  t.key(keys::down);
+  t.key(keys::down);
+  t.key(asciiKey(' '));  // C
+  EXPECT_EQ(t.charAt(5, 13), 0x1B);  // marked, dated today
+  t.key(asciiKey('p'));
+  t.key(asciiKey('p'));
+  const std::string out = printed();
+  EXPECT_EQ(out.substr(402, 13), "first file\r\n\f");
+  EXPECT_EQ(out.substr(out.size() - 11), "line 200\r\n\f");
+  EXPECT_EQ(out.find("second file"), std::string::npos);
+  EXPECT_EQ(t.charAt(5, 13), 0xFE);  // unmarked again
+  EXPECT_EQ(t.charAt(7, 13), 0xFE);
+  EXPECT_EQ(t.row(3), menuBar);  // the strip is gone
+  EXPECT_EQ(t.attrAt(7, 1), t.app().settings.cursorAttr);  // the bar back on C.TXT
+}
+
+TEST_F(ListPrint, CtrlPPrintsAPageRangeOfTheFileUnderTheBar) {
+  t.app().settings.headerOff = 1;
+  t.key(keys::down);
+  t.key(keys::down);
+  t.key(ctrlKey('P'));
+  t.key(keys::enter);  // the name
+  t.type("2");
+  t.key(keys::enter);
+  t.key(keys::enter);  // the last page: the same
+  std::string expected;
+  for (int i = 61; i <= 120; ++i) expected += "line " + std::to_string(i) + "\r\n";
+  EXPECT_EQ(printed(), expected + "\f");
+  EXPECT_EQ(t.text(7, 1, 5), "C.TXT");
+}
+
+TEST_F(ListPrint, AltPCountsTheFileUnderTheBar) {
+  t.key(keys::down);
+  t.key(keys::down);
+  t.key(altKey('P'));
+  EXPECT_EQ(t.text(16, 1, 5), "C.TXT");
+  EXPECT_EQ(t.text(18, 45, 5), "    4");  // mode 0: 61, 66, 66, 7 lines
+  EXPECT_EQ(t.text(19, 45, 5), "    4");  // mode 1: 55, 60, 60, 25
+  t.key(asciiKey(' '));
+}
+
+TEST_F(ListPrint, CtrlNShowsTheLineNumberGlyph) {
+  t.key(ctrlKey('N'));
+  EXPECT_EQ(t.charAt(24, 76), '#');
+  EXPECT_EQ(t.attrAt(24, 76), t.app().settings.cursorAttr);
+  t.key(ctrlKey('N'));
+  EXPECT_EQ(t.attrAt(24, 76), t.app().settings.hiliteAttr);
+}
+
+TEST_F(ListPrint, AMarkedFileGoneFromTheDiskEndsTheJobAndTheListIsReadAgain) {
+  t.key(asciiKey(' '));
+  std::filesystem::remove(t.hostPath("A.TXT"));
+  t.key(asciiKey('p'));
+  t.key(asciiKey('p'));
+  EXPECT_EQ(t.text(3, 2, 28), "File not found!  Press a key");
+  t.key(keys::enter);
+  EXPECT_EQ(t.text(5, 1, 5), "B.TXT");
+  EXPECT_EQ(printed(), "");
 }
 
 }  // namespace
