@@ -38,6 +38,18 @@ struct ScriptEnded : std::runtime_error {
 class ScriptedConsole : public HeadlessConsole {
  public:
   std::function<std::optional<InputEvent>()> whileBusy;
+  // Every screen the program shows, as 25 rows of text.
+  std::vector<std::vector<std::string>> presented;
+  void present(const VideoMemory& video, PointerCell pointer) override {
+    HeadlessConsole::present(video, pointer);
+    std::vector<std::string> rows;
+    for (int r = 0; r < 25; ++r) {
+      std::string row;
+      for (int c = 0; c < 80; ++c) row.push_back(static_cast<char>(video.bytes[(r * 80 + c) * 2]));
+      rows.push_back(row);
+    }
+    presented.push_back(std::move(rows));
+  }
   std::optional<InputEvent> nextEvent(int timeoutMs) override {
     if (timeoutMs == 0 && whileBusy && queueEmpty())
       if (std::optional<InputEvent> e = whileBusy()) return e;

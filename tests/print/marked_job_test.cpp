@@ -64,6 +64,11 @@ TEST_F(MarkedJob, EscThenThisFileSkipsTheRestOfTheSecondFile) {
   ASSERT_TRUE(prompt);
   EXPECT_EQ((*prompt)[12].substr(0, 72),
             "                    [Esc] Abort ALL  [T]his file or  [C]ontinue         ");
+  // The progress strip over rows 1 to 3 names the file and its page.
+  EXPECT_EQ((*prompt)[2].substr(1, 7), " B.TXT ");
+  EXPECT_EQ((*prompt)[2].substr(20, 15), " PAGE # : 00001");
+  EXPECT_EQ((*prompt)[2].substr(45, 32), " Printing.. Press [Esc] to abort");
+  EXPECT_EQ((*prompt)[1].substr(1, 78), std::string(78, ' '));
   for (size_t k = 0; k < 4; ++k) EXPECT_EQ(glyph(k), plainGlyph) << k;
 }
 

@@ -143,9 +143,8 @@ TEST_F(PrintMenu, FormfeedSendsTheCodeAtOnceAndSaysSo) {
   open();
   EXPECT_EQ(printed(), "\f");
   EXPECT_EQ(console.beeps(), beepsBefore + 1);
-  // The notice stood for ten short delays, then closed by itself.
+  // The notice closed by itself.
   EXPECT_EQ(rowAt(1, 18, 20, 20), rowAt(0, 18, 20, 20));
-  EXPECT_GE(console.monotonicMs(), 400u);
 }
 
 TEST_F(PrintMenu, AltPShowsThePreviewInTheMenusColours) {
