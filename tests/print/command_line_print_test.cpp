@@ -1,5 +1,9 @@
 // The command-line print: its arguments, its messages, and that it prints
 // the same bytes as the full-screen job.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sstream>
 
 #include "engine_fixture.h"
@@ -95,6 +99,22 @@ TEST_F(CommandLine, TheSettingsFileIsReadAndTheOptionsWin) {
   EXPECT_EQ(output(), "a\nb\n#");
   EXPECT_EQ(run({"--print", "--pmode=1", "--line-numbers", outputOption(), "a.txt"}), 0);
   EXPECT_EQ(output().substr(5), "\r    1 a\n\r    2 \n\r    3 \n\r    4 b\n\r    5 #");
+}
+
+TEST_F(CommandLine, ADashPrintsToStandardOutput) {
+  files.write("a.txt", "x\n");
+  const std::string captured = printer.file("stdout");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, STDOUT_FILENO);
+    _exit(run({"--print", "--no-header", "--output", "-", "a.txt"}));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(printer.read("stdout"), "x\n\f");
 }
 
 TEST_F(CommandLine, CountShowsThePagesOfEveryMode) {
