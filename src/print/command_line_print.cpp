@@ -173,23 +173,24 @@ class CommandLineJob {
   std::unique_ptr<uint8_t[]> buffer_;
 };
 
-// The pages of one file in the current print mode, as the preview counts them.
-bool countPagesOf(const std::string& path, SettingsBlock& settings, uint16_t& pages, uint8_t* buffer) {
+// The pages of one file in the current print mode, as the preview counts
+// them. Returns 0 or the errno of the failure.
+int countPagesOf(const std::string& path, SettingsBlock& settings, uint16_t& pages, uint8_t* buffer) {
   PrintJob job;
   const bool formFeedsOff = false;
   PageLayout counter(job, settings, nullptr, formFeedsOff);
   counter.beginFile();
   job.pageLineCount = settings.headerOff != 1 ? 5 : 0;
   HostFile file(path);
-  if (!file.ok()) return false;
+  if (!file.ok()) return file.error();
   for (;;) {
     const ssize_t got = file.read(buffer, chunkSize);
-    if (got < 0) return false;
+    if (got < 0) return file.error();
     if (got == 0) break;
     counter.handleBytes(buffer, static_cast<size_t>(got));
   }
   pages = job.pageNumber;
-  return true;
+  return 0;
 }
 
 void applyOptions(const CommandLineOptions& options, SettingsBlock& settings) {
@@ -229,14 +230,14 @@ int runCommandLineCount(const CommandLineOptions& options, SettingsBlock& settin
   const uint8_t userMode = settings.pmode;
   for (const std::string& name : options.files) {
     uint16_t pages[4] = {1, 1, 1, 1};
-    bool ok = true;
-    for (int mode = 0; mode < 4 && ok; ++mode) {
+    int failure = 0;
+    for (int mode = 0; mode < 4 && failure == 0; ++mode) {
       settings.pmode = static_cast<uint8_t>(mode);
-      ok = countPagesOf(hostPathOf(name, context), settings, pages[mode], buffer.get());
+      failure = countPagesOf(hostPathOf(name, context), settings, pages[mode], buffer.get());
     }
     settings.pmode = userMode;
-    if (!ok) {
-      context.err << "kestrafon: " << name << ": " << std::strerror(errno ? errno : ENOENT) << "\n";
+    if (failure != 0) {
+      context.err << "kestrafon: " << name << ": " << std::strerror(failure) << "\n";
       status = 1;
       continue;
     }

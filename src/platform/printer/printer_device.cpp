@@ -145,12 +145,11 @@ bool PrinterDevice::close() {
 }
 
 bool PrinterDevice::reopen() {
-  used_ = 0;
   if (open_) {
-    const bool wasHealthy = healthy_;
-    healthy_ = false;  // nothing more goes to the connection being dropped
+    // What is buffered belongs to the connection that failed: dropped.
+    used_ = 0;
+    healthy_ = false;
     disconnect();
-    healthy_ = wasHealthy;
     open_ = false;
   }
   return open();
