@@ -122,7 +122,7 @@ constexpr size_t lineNumberBytes = 7;
 
 static_assert(std::endian::native == std::endian::little, "line number bytes are kept in a little-endian word");
 
-uint64_t PageLayout::lineNumberText(uint16_t number) {
+inline uint64_t PageLayout::lineNumberText(uint16_t number) {
   // Mostly the number after the last one: only the units digit changes.
   constexpr unsigned unitsShift = 5 * 8;
   if (number == static_cast<uint16_t>(lineNumberShown_ + 1) && number != 0 &&

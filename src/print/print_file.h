@@ -62,7 +62,7 @@ class PageLayout {
   void prepareClasses();
   // The seven bytes of a line number (CR, five columns, space) in the low
   // bytes of a word.
-  uint64_t lineNumberText(uint16_t number);
+  inline uint64_t lineNumberText(uint16_t number);
 
   PrintJob& job_;
   SettingsBlock& settings_;
