@@ -17,7 +17,7 @@
 #include "platform/machine.h"
 #include "platform/printer/printer_device.h"
 #include "print/header_box.h"
-#include "print/print_file.h"
+#include "print/page_layout.h"
 #include "print/printer_output.h"
 #include "screen/screen.h"
 #include "shell/settings_file.h"

@@ -1,4 +1,4 @@
-// The byte rules (declared in print_file.h).
+// The byte rules of printing.
 #include <bit>
 #include <cstring>
 
@@ -7,7 +7,7 @@
 #endif
 
 #include "print/box_translation.h"
-#include "print/print_file.h"
+#include "print/page_layout.h"
 
 namespace kf {
 

@@ -10,7 +10,7 @@
 #include "platform/dos/dos.h"
 #include "platform/key_codes.h"
 #include "platform/printer/printer_device.h"
-#include "print/print_file.h"
+#include "print/page_layout.h"
 #include "print/print_job_state.h"
 #include "print/printer_output.h"
 #include "screen/screen.h"

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "print/print_file.h"
+#include "print/page_layout.h"
 #include "printer_capture.h"
 
 namespace kf::test {
