@@ -1,4 +1,5 @@
-// Entry point: the full-screen program on the terminal it was started in.
+// Entry point: the command-line print with arguments, otherwise the
+// full-screen program on the terminal it was started in.
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/terminal/terminal_console.h"
+#include "print/command_line_print.h"
 #include "shell/kestrafon.h"
 
 extern char** environ;
@@ -25,7 +27,11 @@ kf::ProgramSetup setupFromProcess() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // With arguments the program prints (or counts) without a screen.
+  const int commandLineStatus = kf::runCommandLine(argc, argv);
+  if (commandLineStatus >= 0) return commandLineStatus;
+
   std::string error;
   std::unique_ptr<kf::TerminalConsole> console = kf::TerminalConsole::open(error);
   if (!console) {
