@@ -222,16 +222,8 @@ void CommandInput::sortToggle() {
       break;
   }
   settings_.sortMessageRef = settings_.sortMode;
-  const WindowRect savedWindow = screen_.TextWindow;
-  const uint8_t savedAttr = screen_.CurrentAttr;
   const CursorPosition savedPos = screen_.CursorPos;
-  screen_.setWindow(1, 29, 3, 51);
-  screen_.CurrentAttr = settings_.normalAttr;
-  screen_.clearWindow();
-  screen_.drawFrame();
-  screen_.printAt(2, 31, sortMessage(settings_.sortMessageRef));
-  screen_.TextWindow = savedWindow;
-  screen_.CurrentAttr = savedAttr;
+  browser_.showSortBox();
   screen_.CursorPos = savedPos;
 }
 
