@@ -97,7 +97,9 @@ TEST_P(ParseDecimalTest, ParsesTheTypedAnswer) {
   screen.lineInputCount = static_cast<uint8_t>(typed.size());
   std::optional<uint16_t> v = screen.parseDecimal();
   EXPECT_EQ(v.has_value(), c.ok);
-  if (c.ok) EXPECT_EQ(*v, c.value);
+  if (c.ok) {
+    EXPECT_EQ(*v, c.value);
+  }
   EXPECT_EQ(console.beeps(), c.ok ? 0 : 1);
 }
 
