@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
 
 namespace kf::e2e {
@@ -13,29 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Characters from..from+count of a captured line (UTF-8, one glyph a column).
-std::string columns(const std::string& line, size_t from, size_t count) {
-  std::string out;
-  size_t col = 0;
-  for (size_t i = 0; i < line.size() && col < from + count;) {
-    const unsigned char c = static_cast<unsigned char>(line[i]);
-    const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    if (col >= from) out += line.substr(i, len);
-    i += len;
-    ++col;
-  }
-  return out;
-}
-
 // A folder SUB and the files A.TXT and B.TXT (dated today), listed after
 // "." and ".." as SUB, A.TXT, B.TXT on rows 7, 8 and 9.
 class BrowserInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-    std::string pattern = (fs::temp_directory_path() / "kestrafon-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    folder = makeTempFolder();
+    ASSERT_FALSE(folder.empty());
     fs::create_directory(folder / "SUB");
     std::ofstream(folder / "A.TXT") << "alpha\n";
     std::ofstream(folder / "B.TXT") << "bravo\n";

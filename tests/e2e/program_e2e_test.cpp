@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
 
 namespace kf::e2e {
@@ -22,29 +23,14 @@ std::string slurp(const fs::path& p) {
   return out.str();
 }
 
-std::string columns(const std::string& line, size_t from, size_t count) {
-  // capture-pane gives UTF-8: count characters, not bytes.
-  std::string out;
-  size_t col = 0;
-  for (size_t i = 0; i < line.size() && col < from + count;) {
-    unsigned char c = static_cast<unsigned char>(line[i]);
-    size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    if (col >= from) out += line.substr(i, len);
-    i += len;
-    ++col;
-  }
-  return out;
-}
-
 // The program in a fresh folder, started by a shell that records its pid
 // and the terminal modes before and after it.
 class ProgramInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-    std::string pattern = (fs::temp_directory_path() / "kestrafon-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    folder = makeTempFolder();
+    ASSERT_FALSE(folder.empty());
   }
   void TearDown() override {
     std::error_code ignored;

@@ -1,0 +1,30 @@
+#pragma once
+// Small pieces the end-to-end tests share.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+namespace kf::e2e {
+
+// Characters from..from+count of a captured line (UTF-8, one glyph a column).
+inline std::string columns(const std::string& line, size_t from, size_t count) {
+  std::string out;
+  size_t col = 0;
+  for (size_t i = 0; i < line.size() && col < from + count;) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    if (col >= from) out += line.substr(i, len);
+    i += len;
+    ++col;
+  }
+  return out;
+}
+
+// A new empty folder for one test; empty path when none could be made.
+inline std::filesystem::path makeTempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kestrafon-e2e-XXXXXX").string();
+  return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
+}  // namespace kf::e2e
