@@ -8,8 +8,8 @@ namespace kf {
 
 namespace {
 
-constexpr const char* monthNames[12] = {"Jan.", "Feb.", "Mar.", "Apr.", "May ", "Jun.",
-                                        "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
+constexpr const char* monthNames[12] = {"Jan.", "Feb.", "Mar.", "Apr.", "May ", "June",
+                                        "July", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
 constexpr size_t nameColumns = 59;
 constexpr size_t nameCharacters = 55;
 

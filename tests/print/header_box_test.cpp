@@ -18,7 +18,8 @@ struct DateCase {
 
 TEST(HeaderBox, Dates) {
   for (const DateCase& c : {DateCase{2026, 12, 22, "Dec. 22 2026 "}, DateCase{1980, 1, 5, "Jan.  5 1980 "},
-                            DateCase{2024, 5, 31, "May  31 2024 "}, DateCase{2107, 13, 1, "BOGUS DATE   "},
+                            DateCase{2024, 5, 31, "May  31 2024 "},
+                            DateCase{2025, 6, 1, "June  1 2025 "}, DateCase{2025, 7, 4, "July  4 2025 "}, DateCase{2107, 13, 1, "BOGUS DATE   "},
                             DateCase{2000, 15, 9, "BOGUS DATE   "}, DateCase{1999, 0, 3, "      3 1999 "}}) {
     const auto d = headerDate(c.year, c.month, c.day);
     EXPECT_EQ(str(d.data(), d.size()), c.shown) << c.year << "-" << c.month;
@@ -46,7 +47,7 @@ TEST(HeaderBox, FileDateFieldsFromTheDosWords) {
   const uint8_t name[] = "a.txt";
   auto box = buildHeaderBox(name, now, good, nullptr);
   EXPECT_EQ(str(box.data() + 240, 78),
-            "\xB3 Current date: \xB3 Jan.  2 2026   8:09 AM  \xB3" "File Date:\xB3 Jul. 14 2023   6:26 PM\xB3");
+            "\xB3 Current date: \xB3 Jan.  2 2026   8:09 AM  \xB3" "File Date:\xB3 July 14 2023   6:26 PM\xB3");
   box = buildHeaderBox(name, now, bogus, nullptr);
   EXPECT_EQ(str(box.data() + 240 + 55, 23), "BOGUS DATE     7:00 AM\xB3");
 }
