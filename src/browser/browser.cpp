@@ -2,7 +2,7 @@
 
 namespace kf {
 
-Browser::Browser(Screen& screen, Dos& dos, SettingsBlock& settings, ShellState& shell)
+Browser::Browser(Screen& screen, Dos& dos, SettingsBlock& settings, ProgramState& shell)
     : info(screen, dos, settings, search),
       drives(screen, dos, settings, shell),
       screen_(screen),

@@ -18,8 +18,8 @@
 #include "browser/search_area.h"
 #include "platform/dos/dos.h"
 #include "screen/screen.h"
-#include "shell/settings_block.h"
-#include "shell/shell_state.h"
+#include "settings/settings_block.h"
+#include "screen/program_state.h"
 
 namespace kf {
 
@@ -27,7 +27,7 @@ enum class EntryKind : uint8_t { file, directory, missing };
 
 class Browser {
  public:
-  Browser(Screen& screen, Dos& dos, SettingsBlock& settings, ShellState& shell);
+  Browser(Screen& screen, Dos& dos, SettingsBlock& settings, ProgramState& shell);
 
   SearchArea search;
   uint8_t* currentName() { return search.name(); }
@@ -124,7 +124,7 @@ class Browser {
   Screen& screen_;
   Dos& dos_;
   SettingsBlock& settings_;
-  ShellState& shell_;
+  ProgramState& shell_;
 };
 
 // A path that fits `width` columns: as it is, or its end after "...".

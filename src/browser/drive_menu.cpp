@@ -14,7 +14,7 @@ constexpr int limitLeft = 256, limitRight = 440, pointerRowY = 48;
 constexpr int downButtonEnd = 304, upButtonEnd = 352, enterButtonStart = 360;
 }  // namespace
 
-DriveMenu::DriveMenu(Screen& screen, Dos& dos, SettingsBlock& settings, ShellState& shell)
+DriveMenu::DriveMenu(Screen& screen, Dos& dos, SettingsBlock& settings, ProgramState& shell)
     : screen_(screen), dos_(dos), settings_(settings), shell_(shell) {}
 
 int DriveMenu::lastListRow() const { return std::min(driveCount() + 6, lastScrollRow); }

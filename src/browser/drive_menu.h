@@ -5,15 +5,15 @@
 
 #include "platform/dos/dos.h"
 #include "screen/screen.h"
-#include "shell/pull_down.h"
-#include "shell/settings_block.h"
-#include "shell/shell_state.h"
+#include "screen/pull_down.h"
+#include "settings/settings_block.h"
+#include "screen/program_state.h"
 
 namespace kf {
 
 class DriveMenu {
  public:
-  DriveMenu(Screen& screen, Dos& dos, SettingsBlock& settings, ShellState& shell);
+  DriveMenu(Screen& screen, Dos& dos, SettingsBlock& settings, ProgramState& shell);
 
   // Set by the main loop before the menu opens; a selection leaves it set,
   // Esc, the right button and Left and Right clear it.
@@ -42,7 +42,7 @@ class DriveMenu {
   Screen& screen_;
   Dos& dos_;
   SettingsBlock& settings_;
-  ShellState& shell_;
+  ProgramState& shell_;
   int barRow_ = 7;
   int selected_ = 0;  // 0 = A
 };

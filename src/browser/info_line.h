@@ -7,7 +7,7 @@
 #include "browser/search_area.h"
 #include "platform/dos/dos.h"
 #include "screen/screen.h"
-#include "shell/settings_block.h"
+#include "settings/settings_block.h"
 
 namespace kf {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "browser/browser.h"
-#include "shell/menu_bar.h"
+#include "browser/menu_bar.h"
 
 namespace kf {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Sorting one group of the file list by the compared bytes of the names.
 #include "browser/file_list.h"
-#include "shell/settings_block.h"
+#include "settings/settings_block.h"
 
 namespace kf {
 

@@ -7,7 +7,7 @@ constexpr int maxTypedChars = 70;
 constexpr uint8_t fieldAttr = 0x07;
 }  // namespace
 
-DirectoryChange::DirectoryChange(Screen& screen, Dos& dos, SettingsBlock& settings, ShellState& shell,
+DirectoryChange::DirectoryChange(Screen& screen, Dos& dos, SettingsBlock& settings, ProgramState& shell,
                                  Browser& browser)
     : screen_(screen), dos_(dos), settings_(settings), shell_(shell), browser_(browser) {}
 

@@ -7,14 +7,14 @@
 #include "browser/browser.h"
 #include "platform/dos/dos.h"
 #include "screen/screen.h"
-#include "shell/settings_block.h"
-#include "shell/shell_state.h"
+#include "settings/settings_block.h"
+#include "screen/program_state.h"
 
 namespace kf {
 
 class DirectoryChange {
  public:
-  DirectoryChange(Screen& screen, Dos& dos, SettingsBlock& settings, ShellState& shell, Browser& browser);
+  DirectoryChange(Screen& screen, Dos& dos, SettingsBlock& settings, ProgramState& shell, Browser& browser);
 
   // Works on the entry at `barPosition`, the bar when the Dir menu opened.
   void changeDirectory(CursorPosition barPosition);
@@ -33,7 +33,7 @@ class DirectoryChange {
   Screen& screen_;
   Dos& dos_;
   SettingsBlock& settings_;
-  ShellState& shell_;
+  ProgramState& shell_;
   Browser& browser_;
 };
 

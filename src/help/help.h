@@ -2,8 +2,8 @@
 // On-line help: the Help pull-down, the full-screen help page and the three
 // reference windows (Alt keys, Ctrl keys, mouse use).
 #include "screen/screen.h"
-#include "shell/settings_block.h"
-#include "shell/shell_state.h"
+#include "settings/settings_block.h"
+#include "screen/program_state.h"
 
 namespace kf {
 
@@ -13,7 +13,7 @@ constexpr int altKeys = 0, ctrlKeys = 2, mouseHelp = 3;
 
 class Help {
  public:
-  Help(Screen& screen, SettingsBlock& settings, ShellState& shell);
+  Help(Screen& screen, SettingsBlock& settings, ProgramState& shell);
 
   // Which reference window referenceScreen shows; back to 0 when it closes.
   // Any value but 2 and 3 shows the Alt keys.
@@ -29,7 +29,7 @@ class Help {
 
   Screen& screen_;
   SettingsBlock& settings_;
-  ShellState& shell_;
+  ProgramState& shell_;
 };
 
 }  // namespace kf

@@ -1,7 +1,7 @@
 // The Help pull-down: it stays open while the user looks at one help screen
 // after another.
 #include "help/help.h"
-#include "shell/pull_down.h"
+#include "screen/pull_down.h"
 
 namespace kf {
 
@@ -9,7 +9,7 @@ namespace {
 constexpr int itemHelpPage = 1, itemAltKeys = 2, itemCtrlKeys = 3, itemMouseHelp = 4;
 }
 
-Help::Help(Screen& screen, SettingsBlock& settings, ShellState& shell)
+Help::Help(Screen& screen, SettingsBlock& settings, ProgramState& shell)
     : screen_(screen), settings_(settings), shell_(shell) {}
 
 void Help::helpMenu() {

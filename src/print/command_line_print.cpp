@@ -20,7 +20,7 @@
 #include "print/page_layout.h"
 #include "print/printer_output.h"
 #include "screen/screen.h"
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 
 extern char** environ;
 
@@ -207,11 +207,10 @@ SettingsBlock loadCommandLineSettings(const CommandLineContext& context) {
   HeadlessConsole console;
   Machine machine(console, false);
   SettingsBlock settings = SettingsBlock::defaults();
-  Screen screen(machine, settings);
   const std::optional<std::string> drives = findEnvironmentValue(context.environment, "KESTRAFON_DRIVES");
   Dos dos(machine, Dos::drivesFromSetting(drives ? drives->c_str() : nullptr), context.environment,
           context.workingFolder);
-  loadSettings(dos, screen, settings, buildSettingsPath(dos.environmentBlock(), false));
+  loadSettings(dos, settings, buildSettingsPath(dos.environmentBlock(), false));
   return settings;
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "print/command_line_options.h"
-#include "shell/settings_block.h"
+#include "settings/settings_block.h"
 
 namespace kf {
 

@@ -10,7 +10,7 @@
 
 #include "print/print_job_state.h"
 #include "print/printer_output.h"
-#include "shell/settings_block.h"
+#include "settings/settings_block.h"
 
 namespace kf {
 

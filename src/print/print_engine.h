@@ -14,8 +14,8 @@
 #include "print/print_job_state.h"
 #include "print/printer_output.h"
 #include "screen/screen.h"
-#include "shell/settings_block.h"
-#include "shell/shell_state.h"
+#include "settings/settings_block.h"
+#include "screen/program_state.h"
 
 namespace kf {
 
@@ -26,7 +26,7 @@ class PrintEngine {
   static constexpr size_t chunkSize = 22800;
   static constexpr size_t nameSize = 66;  // 65 characters and the end mark
 
-  PrintEngine(Screen& screen, Dos& dos, SettingsBlock& settings, ShellState& shell, Browser& browser,
+  PrintEngine(Screen& screen, Dos& dos, SettingsBlock& settings, ProgramState& shell, Browser& browser,
               PrinterDevice& printer);
 
   PrintJob job;
@@ -120,7 +120,7 @@ class PrintEngine {
   Screen& screen_;
   Dos& dos_;
   SettingsBlock& settings_;
-  ShellState& shell_;
+  ProgramState& shell_;
   Browser& browser_;
   PrinterDevice& printer_;
 

@@ -6,7 +6,7 @@
 
 namespace kf {
 
-PrintEngine::PrintEngine(Screen& screen, Dos& dos, SettingsBlock& settings, ShellState& shell, Browser& browser,
+PrintEngine::PrintEngine(Screen& screen, Dos& dos, SettingsBlock& settings, ProgramState& shell, Browser& browser,
                          PrinterDevice& printer)
     : output(settings, job, printer),
       screen_(screen),

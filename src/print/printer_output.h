@@ -6,7 +6,7 @@
 
 #include "platform/printer/printer_device.h"
 #include "print/print_job_state.h"
-#include "shell/settings_block.h"
+#include "settings/settings_block.h"
 
 namespace kf {
 

@@ -2,7 +2,7 @@
 
 namespace kf {
 
-Screen::Screen(Machine& machine, SettingsBlock& settings) : machine_(machine), settings_(settings) {}
+Screen::Screen(Machine& machine, const ToolkitSettings& settings) : machine_(machine), settings_(settings) {}
 
 // The console decides the screen kind: a terminal with fewer than eight
 // colours (or NO_COLOR) is a monochrome screen.

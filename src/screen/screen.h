@@ -10,7 +10,6 @@
 
 #include "platform/key_codes.h"
 #include "platform/machine.h"
-#include "shell/settings_block.h"
 
 namespace kf {
 
@@ -35,11 +34,20 @@ struct LineBufferOf {
   const uint8_t* text() const { return bytes.data() + 2; }
 };
 
+// The options the toolkit reads, as live views of the fields of the settings
+// record that hold them, so a change made by any screen is seen at once.
+struct ToolkitSettings {
+  const uint8_t& hiliteAttr;        // the highlighted letters of markup and the menu bar
+  const uint8_t& mouseReversed;     // 1: the buttons swap
+  const uint8_t& soundOff;          // 1: beep is silent
+  const uint8_t& mouseScrollSpeed;  // pace of held-button scrolling
+};
+
 enum class MenuClickResult : uint8_t { leftEdge, rightEdge, itemChosen, miss };
 
 class Screen {
  public:
-  Screen(Machine& machine, SettingsBlock& settings);
+  Screen(Machine& machine, const ToolkitSettings& settings);
 
   Machine& machine() { return machine_; }
 
@@ -159,7 +167,7 @@ class Screen {
   void writeMarkup(const uint8_t* text, bool logo);
 
   Machine& machine_;
-  SettingsBlock& settings_;
+  ToolkitSettings settings_;
   std::array<uint8_t, windowStoreSize> store_{};
   size_t stackTop_ = 0;     // where the next record begins
   int depth_ = 0;           // records on the stack

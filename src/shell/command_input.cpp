@@ -12,7 +12,7 @@ constexpr int topBarMaxY = 24, statusLineMinY = 192;
 constexpr int hintY = 32, hintMinX = 8, hintMaxX = 88;
 }  // namespace
 
-CommandInput::CommandInput(Screen& screen, SettingsBlock& settings, ShellState& shell, Browser& browser,
+CommandInput::CommandInput(Screen& screen, SettingsBlock& settings, ProgramState& shell, Browser& browser,
                            Help& help, CommandHooks& hooks)
     : screen_(screen), settings_(settings), shell_(shell), browser_(browser), help_(help), hooks_(hooks) {}
 

@@ -10,14 +10,14 @@
 #include "help/help.h"
 #include "screen/screen.h"
 #include "shell/command_hooks.h"
-#include "shell/settings_block.h"
-#include "shell/shell_state.h"
+#include "settings/settings_block.h"
+#include "screen/program_state.h"
 
 namespace kf {
 
 class CommandInput {
  public:
-  CommandInput(Screen& screen, SettingsBlock& settings, ShellState& shell, Browser& browser, Help& help,
+  CommandInput(Screen& screen, SettingsBlock& settings, ProgramState& shell, Browser& browser, Help& help,
                CommandHooks& hooks);
 
   // Returns an upper-case letter, Esc, CR, a control code or 0.
@@ -49,7 +49,7 @@ class CommandInput {
 
   Screen& screen_;
   SettingsBlock& settings_;
-  ShellState& shell_;
+  ProgramState& shell_;
   Browser& browser_;
   Help& help_;
   CommandHooks& hooks_;

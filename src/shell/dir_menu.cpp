@@ -1,6 +1,6 @@
 // The Dir pull-down: its one item changes the directory.
 #include "shell/kestrafon.h"
-#include "shell/pull_down.h"
+#include "screen/pull_down.h"
 
 namespace kf {
 

@@ -1,13 +1,13 @@
 #include "shell/kestrafon.h"
 
-#include "settings/line_number_toggle.h"
+#include "setup/line_number_toggle.h"
 
 namespace kf {
 
 Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
     : machine(console, setup.mouse),
       settings(SettingsBlock::defaults()),
-      screen(machine, settings),
+      screen(machine, {settings.hiliteAttr, settings.mouseReversed, settings.soundOff, settings.mouseScrollSpeed}),
       dos(machine, setup.drives, setup.environment, setup.startDirectory),
       browser(screen, dos, settings, shell),
       help(screen, settings, shell),

@@ -17,8 +17,8 @@
 #include "screen/screen.h"
 #include "shell/command_hooks.h"
 #include "shell/command_input.h"
-#include "shell/settings_block.h"
-#include "shell/shell_state.h"
+#include "settings/settings_block.h"
+#include "screen/program_state.h"
 
 namespace kf {
 
@@ -42,7 +42,7 @@ class Kestrafon {
   SettingsBlock settings;
   Screen screen;
   Dos dos;
-  ShellState shell;
+  ProgramState shell;
   Browser browser;
   Help help;
   DirectoryChange directoryChange;

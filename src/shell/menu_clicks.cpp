@@ -2,7 +2,7 @@
 // the name cells of the list.
 #include "browser/list_grid.h"
 #include "shell/command_input.h"
-#include "shell/menu_bar.h"
+#include "browser/menu_bar.h"
 
 namespace kf {
 

@@ -1,7 +1,7 @@
 // The Quit pull-down: Yes ends the program, No or Esc keeps it running, the
 // arrow keys walk on to the neighbouring menus.
 #include "shell/kestrafon.h"
-#include "shell/pull_down.h"
+#include "screen/pull_down.h"
 
 namespace kf {
 

@@ -1,6 +1,6 @@
 // The Set pull-down: its one item opens the settings screen.
 #include "shell/kestrafon.h"
-#include "shell/pull_down.h"
+#include "screen/pull_down.h"
 
 namespace kf {
 

@@ -1,6 +1,6 @@
 // Start-up in its fixed order, and the exit that undoes it.
 #include "shell/kestrafon.h"
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace kf {
 
@@ -26,7 +26,7 @@ void Kestrafon::startUp() {
   shell.logicalDrives = dos.selectDisk(shell.startDrive);
   shell.startDirectory = dos.getCurrentDirectory(0).value;
 
-  loadSettings(dos, screen, settings, shell.settingsPath);
+  if (!loadSettings(dos, settings, shell.settingsPath)) screen.beep();
 
   returnToStartDirectory();
   screen.flushKeys();
@@ -53,7 +53,7 @@ void Kestrafon::exitProgram() {
   screen.CursorPos = {5, 7};
   screen.setCursor();
   screen.showUnderlineCursor();
-  saveSettings(dos, screen, settings, shell.settingsPath);
+  if (!saveSettings(dos, settings, shell.settingsPath)) screen.beep();
   returnToStartDirectory();
   screen.restoreKeyboardFlags();
   machine.refresh();

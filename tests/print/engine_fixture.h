@@ -22,8 +22,8 @@
 #include "print/print_engine.h"
 #include "printer_capture.h"
 #include "screen/screen.h"
-#include "shell/settings_block.h"
-#include "shell/shell_state.h"
+#include "settings/settings_block.h"
+#include "screen/program_state.h"
 
 namespace kf::test {
 
@@ -68,7 +68,7 @@ class PrintEngineTest : public ::testing::Test {
                            bool withoutSetting = false)
       : machine(console, true),
         settings(SettingsBlock::defaults()),
-        screen(machine, settings),
+        screen(machine, {settings.hiliteAttr, settings.mouseReversed, settings.soundOff, settings.mouseScrollSpeed}),
         dos(machine, {{'C', drive.path().string()}}, {}),
         browser(screen, dos, settings, shell),
         printer(printerEnvironment(printerSetting, std::move(environment), withoutSetting), printerFolder.path().string()),
@@ -179,7 +179,7 @@ class PrintEngineTest : public ::testing::Test {
   SettingsBlock settings;
   Screen screen;
   Dos dos;
-  ShellState shell;
+  ProgramState shell;
   Browser browser;
   PrinterDevice printer;
   PrintEngine engine;

@@ -62,7 +62,7 @@ TEST_F(ScreenTest, LimitsClampThePointerAndPlaceIt) {
 TEST_F(ScreenTest, WithoutAMouseEveryServiceReturnsAtOnce) {
   HeadlessConsole quiet;
   Machine noMouse(quiet, false);
-  Screen s(noMouse, settings);
+  Screen s(noMouse, toolkitSettings());
   s.resetMouse();
   EXPECT_FALSE(s.mousePresent);
   s.waitMouseRelease();

@@ -9,13 +9,13 @@
 #include "platform/headless/headless_console.h"
 #include "platform/machine.h"
 #include "screen/screen.h"
-#include "shell/settings_block.h"
+#include "settings/settings_block.h"
 
 namespace kf::test {
 
 class ScreenTest : public ::testing::Test {
  protected:
-  ScreenTest() : machine(console), settings(SettingsBlock::defaults()), screen(machine, settings) {
+  ScreenTest() : machine(console), settings(SettingsBlock::defaults()), screen(machine, toolkitSettings()) {
     screen.resetMouse();
     // A service waiting for input that never comes would loop forever; end
     // the test after many idle waits in a row instead.
@@ -53,6 +53,10 @@ class ScreenTest : public ::testing::Test {
   Machine machine;
   SettingsBlock settings;
   Screen screen;
+
+  ToolkitSettings toolkitSettings() const {
+    return {settings.hiliteAttr, settings.mouseReversed, settings.soundOff, settings.mouseScrollSpeed};
+  }
 };
 
 }  // namespace kf::test

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "../browser/browser_test_support.h"
-#include "shell/menu_bar.h"
+#include "browser/menu_bar.h"
 
 namespace kf::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/settings_block.h"
+#include "settings/settings_block.h"
 
 #include <cstring>
 

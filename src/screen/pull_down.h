@@ -8,8 +8,8 @@
 
 #include "platform/key_codes.h"
 #include "screen/screen.h"
-#include "shell/settings_block.h"
-#include "shell/shell_state.h"
+#include "settings/settings_block.h"
+#include "screen/program_state.h"
 
 namespace kf {
 
@@ -47,7 +47,7 @@ struct PullDownEvent {
 
 class PullDown {
  public:
-  PullDown(Screen& screen, SettingsBlock& settings, ShellState& shell, const PullDownLayout& layout);
+  PullDown(Screen& screen, SettingsBlock& settings, ProgramState& shell, const PullDownLayout& layout);
 
   void open();
   // Waits for the next event of the open menu.
@@ -73,7 +73,7 @@ class PullDown {
 
   Screen& screen_;
   SettingsBlock& settings_;
-  ShellState& shell_;
+  ProgramState& shell_;
   PullDownLayout layout_;
   int item_ = 1;
   CursorPosition savedPos_;

@@ -18,7 +18,7 @@ struct TodayDate {
   uint8_t weekday = 0;
 };
 
-struct ShellState {
+struct ProgramState {
   // Captured at start-up.
   uint8_t startDrive = 2;            // 0 = A
   std::string startDirectory;        // without drive and leading backslash

@@ -1,8 +1,7 @@
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 
 #include "platform/atomic_file.h"
 #include "platform/dos/dos.h"
-#include "screen/screen.h"
 
 namespace kf {
 
@@ -33,11 +32,9 @@ std::string buildSettingsPath(const std::string& environmentBlock, bool monochro
   return path;
 }
 
-void loadSettings(Dos& dos, Screen& screen, SettingsBlock& settings, const std::string& path) {
+bool loadSettings(Dos& dos, SettingsBlock& settings, const std::string& path) {
   DosResult<uint16_t> file = dos.open(path, OpenMode::read);
-  if (!file.ok()) {
-    screen.beep();
-  } else {
+  if (file.ok()) {
     // A shorter file overwrites only the leading part of the record.
     dos.read(file.value, settings.bytes(), sizeof(SettingsBlock));
     dos.close(file.value);
@@ -45,13 +42,12 @@ void loadSettings(Dos& dos, Screen& screen, SettingsBlock& settings, const std::
   }
   if (settings.sortMode > 2) settings.sortMode = 0;
   settings.sortMessageRef = settings.sortMode;
+  return file.ok();
 }
 
-bool saveSettings(Dos& dos, Screen& screen, const SettingsBlock& settings, const std::string& path) {
+bool saveSettings(Dos& dos, const SettingsBlock& settings, const std::string& path) {
   DosResult<std::string> host = dos.hostPath(path);
-  bool written = host.ok() && writeFileAtomically(host.value, settings.bytes(), sizeof(SettingsBlock));
-  if (!written) screen.beep();
-  return written;
+  return host.ok() && writeFileAtomically(host.value, settings.bytes(), sizeof(SettingsBlock));
 }
 
 }  // namespace kf

@@ -1,4 +1,4 @@
-#include "shell/menu_bar.h"
+#include "browser/menu_bar.h"
 
 #include <array>
 

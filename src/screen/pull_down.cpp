@@ -1,8 +1,8 @@
-#include "shell/pull_down.h"
+#include "screen/pull_down.h"
 
 namespace kf {
 
-PullDown::PullDown(Screen& screen, SettingsBlock& settings, ShellState& shell, const PullDownLayout& layout)
+PullDown::PullDown(Screen& screen, SettingsBlock& settings, ProgramState& shell, const PullDownLayout& layout)
     : screen_(screen), settings_(settings), shell_(shell), layout_(layout) {}
 
 uint8_t PullDown::textAttr() const { return layout_.useMarkAttr ? settings_.markAttr : screen_.dialogAttr; }

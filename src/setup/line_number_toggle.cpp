@@ -1,8 +1,8 @@
-#include "settings/line_number_toggle.h"
+#include "setup/line_number_toggle.h"
 
 #include "browser/browser.h"
 #include "screen/screen.h"
-#include "shell/settings_block.h"
+#include "settings/settings_block.h"
 
 namespace kf {
 

@@ -1,6 +1,6 @@
 // Ctrl-N: line numbers on and off, confirmed in a box for a moment.
-#include "engine_fixture.h"
-#include "settings/line_number_toggle.h"
+#include "print/engine_fixture.h"
+#include "setup/line_number_toggle.h"
 
 namespace kf::test {
 namespace {
