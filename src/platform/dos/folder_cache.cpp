@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <vector>
 
 namespace kf {
 
@@ -19,7 +18,8 @@ constexpr time_t settleSeconds = 2;
 
 bool sameTime(const struct timespec& a, const struct timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-bool readFolder(int dirFd, std::vector<std::string>& names, int& err) {
+// The entries of the folder with the kind the read tells of each.
+bool readFolder(int dirFd, FolderListing& listing, int& err) {
   int copy = dup(dirFd);
   if (copy < 0) {
     err = errno;
@@ -37,7 +37,7 @@ bool readFolder(int dirFd, std::vector<std::string>& names, int& err) {
     dirent* entry = readdir(dir);
     if (!entry) break;
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    names.emplace_back(entry->d_name);
+    listing.add(entry->d_name, entry->d_type);
   }
   err = errno;
   closedir(dir);
@@ -46,27 +46,59 @@ bool readFolder(int dirFd, std::vector<std::string>& names, int& err) {
 
 }  // namespace
 
-const FolderNames* FolderCache::reread(int dirFd, const struct stat& st, int& err) {
-  std::vector<std::string> hostNames;
-  if (!readFolder(dirFd, hostNames, err)) return nullptr;
-  Folder& folder = folders_[Key{st.st_dev, st.st_ino}];
-  folder.names.update(std::move(hostNames));
+FolderCache::Folder* FolderCache::fresh(const struct stat& st) {
+  auto it = folders_.find(Key{st.st_dev, st.st_ino});
+  if (it == folders_.end() || !it->second.trusted || !sameTime(it->second.mtime, st.st_mtim)) return nullptr;
+  it->second.lastUse = ++useCount_;
+  return &it->second;
+}
+
+void FolderCache::makeRoom(const Key& keep, size_t incoming) {
+  for (;;) {
+    size_t entries = incoming;
+    size_t count = 1;
+    auto oldest = folders_.end();
+    for (auto it = folders_.begin(); it != folders_.end(); ++it) {
+      if (it->first == keep) continue;
+      entries += it->second.names ? it->second.names->size() : 0;
+      ++count;
+      if (oldest == folders_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+    }
+    if (oldest == folders_.end() || (count <= folderLimit && entries <= entryLimit)) return;
+    folders_.erase(oldest);
+  }
+}
+
+FolderNamesRef FolderCache::reread(int dirFd, const struct stat& st, int& err) {
+  FolderListing listing;
+  if (!readFolder(dirFd, listing, err)) return nullptr;
+  const Key key{st.st_dev, st.st_ino};
+  // Room first, so that the folders dropped are gone before the new names
+  // are built beside the listing.
+  makeRoom(key, listing.size());
+  Folder& folder = folders_[key];
+  folder.names = std::make_shared<const FolderNames>(std::move(listing), folder.names.get());
   folder.mtime = st.st_mtim;
   struct timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);
   folder.trusted = st.st_mtim.tv_sec + settleSeconds < now.tv_sec;
-  return &folder.names;
+  folder.lastUse = ++useCount_;
+  return folder.names;
 }
 
-DosResult<const FolderNames*> FolderCache::names(const std::string& hostFolder) {
+FolderNamesRef FolderCache::current(int dirFd, const struct stat& st, int& err) {
+  if (Folder* folder = fresh(st)) return folder->names;
+  return reread(dirFd, st, err);
+}
+
+DosResult<FolderNamesRef> FolderCache::names(const std::string& hostFolder) {
   struct stat st {};
   if (stat(hostFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {nullptr, dosError::pathNotFound};
-  auto it = folders_.find(Key{st.st_dev, st.st_ino});
-  if (it != folders_.end() && it->second.trusted && sameTime(it->second.mtime, st.st_mtim)) return {&it->second.names};
+  if (Folder* folder = fresh(st)) return {folder->names};
   int fd = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return {nullptr};
   int err = 0;
-  const FolderNames* names = reread(fd, st, err);
+  FolderNamesRef names = reread(fd, st, err);
   close(fd);
   return {names};
 }

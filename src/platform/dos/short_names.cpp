@@ -76,8 +76,9 @@ AliasBasis aliasBasis(std::string_view hostName) {
   return basis;
 }
 
-std::string makeShortAlias(std::string_view hostName, unsigned n) {
-  AliasBasis basis = aliasBasis(hostName);
+std::string makeShortAlias(std::string_view hostName, unsigned n) { return makeShortAlias(aliasBasis(hostName), n); }
+
+std::string makeShortAlias(const AliasBasis& basis, unsigned n) {
   std::string tail = "~" + std::to_string(n);
   std::string alias = basis.name.substr(0, tail.size() < 8 ? 8 - tail.size() : 0) + tail;
   if (!basis.ext.empty()) alias += "." + basis.ext;

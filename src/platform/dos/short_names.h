@@ -28,6 +28,7 @@ AliasBasis aliasBasis(std::string_view hostName);
 // NAME~N.EXT for the n-th (1-based) host name sharing a basis, as VFAT makes
 // them: the name part is cut so that the tail fits in 8 characters.
 std::string makeShortAlias(std::string_view hostName, unsigned n);
+std::string makeShortAlias(const AliasBasis& basis, unsigned n);
 
 // Whether a typed path component may name a host entry that is created or
 // looked up as typed: no control characters, wildcards or characters DOS
