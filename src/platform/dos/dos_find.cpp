@@ -47,6 +47,13 @@ std::optional<uint8_t> attributesOfKind(uint8_t kind, std::string_view hostName)
   }
 }
 
+// "*.*" and its like: every name matches, no need to look at it.
+bool matchesEveryName(const FcbName& mask) {
+  for (char c : mask)
+    if (c != '?') return false;
+  return true;
+}
+
 bool wanted(const FindSearch& search, uint8_t attr) {
   return attributesSelected(attr, search.attrMask) && (!search.exactAttr || attr == *search.exactAttr);
 }
@@ -138,13 +145,14 @@ bool Dos::Impl::nextFound(FindSearch& search, FoundEntry& out) {
     search.next = names->lowerBound(search.lastHost);
     if (search.next < names->size() && names->hostName(search.next) == search.lastHost) ++search.next;
   }
+  const bool anyName = matchesEveryName(search.mask);
   while (search.next < names->size()) {
     const size_t i = search.next++;
-    const std::string_view shortName = names->shortName(i);
-    if (shortName.empty() || !fcbMatches(search.mask, fcbFromName(shortName))) continue;
     const std::string_view hostName = names->hostName(i);
     const std::optional<uint8_t> kindAttr = attributesOfKind(names->kind(i), hostName);
     if (kindAttr && !mayBeWanted(search, *kindAttr)) continue;
+    const std::string_view shortName = names->shortName(i);
+    if (shortName.empty() || (!anyName && !fcbMatches(search.mask, fcbFromName(shortName)))) continue;
     if (!inspect(std::string(shortName), std::string(hostName))) continue;
     search.lastHost = hostName;
     return true;

@@ -64,7 +64,7 @@ void FolderCache::makeRoom(const Key& keep, size_t incoming) {
       ++count;
       if (oldest == folders_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
     }
-    if (oldest == folders_.end() || (count <= folderLimit && entries <= entryLimit)) return;
+    if (oldest == folders_.end() || (count <= folderLimit_ && entries <= entryLimit_)) return;
     folders_.erase(oldest);
   }
 }

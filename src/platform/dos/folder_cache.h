@@ -27,10 +27,12 @@ using FolderNamesRef = std::shared_ptr<const FolderNames>;
 
 class FolderCache {
  public:
-  static constexpr size_t folderLimit = 32;
-  // The entries of all folders kept together; the folder being read is
-  // kept whatever its size.
-  static constexpr size_t entryLimit = 150000;
+  // At most `folderLimit` folders and `entryLimit` entries in all are kept;
+  // the folder being read is kept whatever its size.
+  explicit FolderCache(size_t folderLimit = 32, size_t entryLimit = 150000)
+      : folderLimit_(folderLimit), entryLimit_(entryLimit) {}
+
+  size_t foldersKept() const { return folders_.size(); }
 
   // The names of the folder at `hostFolder`. Fails with path not found when
   // it is not a folder; gives null when it cannot be listed (then a typed
@@ -61,6 +63,8 @@ class FolderCache {
   // kept than the limits allow with the `incoming` entries of `keep`.
   void makeRoom(const Key& keep, size_t incoming);
 
+  size_t folderLimit_;
+  size_t entryLimit_;
   std::map<Key, Folder> folders_;
   uint64_t useCount_ = 0;
 };

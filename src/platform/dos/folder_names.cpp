@@ -224,21 +224,25 @@ FolderNames::FolderNames(FolderListing listing, const FolderNames* previous) {
   // is the lowest free number of its basis, found without trying the taken
   // ones again.
   // Names of one basis mostly follow each other, so the counter used last
-  // is tried before the map.
+  // for each tail width is tried before the map.
   std::unordered_map<std::string, unsigned> nextTail;
-  std::string lastKey;
-  unsigned* lastNext = nullptr;
+  struct LastCounter {
+    std::string key;
+    unsigned* next = nullptr;
+  };
+  LastCounter last[widestTail + 1];
   for (uint32_t i : needAlias) {
     const AliasBasis basis = aliasBasis(hostName(i));
     bool named = false;
     for (int width = 2, low = 1; width <= widestTail && !named; ++width, low *= 10) {
       const size_t keep = std::min<size_t>(basis.name.size(), static_cast<size_t>(8 - width));
-      std::string key = basis.name.substr(0, keep) + '.' + basis.ext + static_cast<char>('0' + width);
-      if (!lastNext || key != lastKey) {
-        lastNext = &nextTail.try_emplace(key, static_cast<unsigned>(low)).first->second;
-        lastKey = std::move(key);
+      std::string key = basis.name.substr(0, keep) + '.' + basis.ext;
+      LastCounter& cached = last[width];
+      if (!cached.next || key != cached.key) {
+        cached.next = &nextTail.try_emplace(key + static_cast<char>('0' + width), static_cast<unsigned>(low)).first->second;
+        cached.key = std::move(key);
       }
-      unsigned& next = *lastNext;
+      unsigned& next = *cached.next;
       for (; next < static_cast<unsigned>(low) * 10; ++next) {
         const std::string alias = makeShortAlias(basis, next);
         if (byShort_.lookup(hashOf(alias, false), [&](size_t j) { return shortName(j) == alias; })) continue;
