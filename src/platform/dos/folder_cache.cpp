@@ -12,9 +12,22 @@ namespace kf {
 
 namespace {
 
-// A folder modified this recently may change again within the same tick of
-// the file system's clock, where its modification time would not show it.
-constexpr time_t settleSeconds = 2;
+// A folder modified shortly before it was read may change again within the
+// same tick of the file system's clock, where its modification time would
+// not show it. A file system that keeps times to the second or coarser
+// (FAT keeps two seconds) shows it by times without a fraction; the others
+// stamp changes from a clock of a few milliseconds.
+constexpr int64_t coarseSettleNs = 2'000'000'000;
+constexpr int64_t fineSettleNs = 50'000'000;
+
+int64_t nanoseconds(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+// Whether a read that began at `readStart` saw every change up to the
+// modification time `mtime`, so that any later change moves that time.
+bool settledBefore(const struct timespec& mtime, const struct timespec& readStart) {
+  const int64_t settle = mtime.tv_nsec == 0 ? coarseSettleNs : fineSettleNs;
+  return nanoseconds(readStart) - nanoseconds(mtime) > settle;
+}
 
 bool sameTime(const struct timespec& a, const struct timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
@@ -70,6 +83,8 @@ void FolderCache::makeRoom(const Key& keep, size_t incoming) {
 }
 
 FolderNamesRef FolderCache::reread(int dirFd, const struct stat& st, int& err) {
+  struct timespec readStart {};
+  clock_gettime(CLOCK_REALTIME, &readStart);
   FolderListing listing;
   if (!readFolder(dirFd, listing, err)) return nullptr;
   const Key key{st.st_dev, st.st_ino};
@@ -79,9 +94,7 @@ FolderNamesRef FolderCache::reread(int dirFd, const struct stat& st, int& err) {
   Folder& folder = folders_[key];
   folder.names = std::make_shared<const FolderNames>(std::move(listing), folder.names.get());
   folder.mtime = st.st_mtim;
-  struct timespec now {};
-  clock_gettime(CLOCK_REALTIME, &now);
-  folder.trusted = st.st_mtim.tv_sec + settleSeconds < now.tv_sec;
+  folder.trusted = settledBefore(st.st_mtim, readStart);
   folder.lastUse = ++useCount_;
   return folder.names;
 }

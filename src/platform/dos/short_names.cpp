@@ -1,6 +1,7 @@
 #include "platform/dos/short_names.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kf {
 
@@ -8,9 +9,17 @@ namespace {
 
 constexpr std::string_view shortNameSpecials = "$%'-_@~`!(){}^#&";
 
-bool isShortNameChar(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || shortNameSpecials.find(static_cast<char>(c)) != std::string_view::npos;
-}
+// Which bytes an 8.3 name may hold, looked up rather than searched for: the
+// names of a big folder pass through here a million times.
+constexpr std::array<bool, 256> shortNameChars = [] {
+  std::array<bool, 256> table{};
+  for (int c = 'A'; c <= 'Z'; ++c) table[static_cast<size_t>(c)] = true;
+  for (int c = '0'; c <= '9'; ++c) table[static_cast<size_t>(c)] = true;
+  for (char c : shortNameSpecials) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
+bool isShortNameChar(unsigned char c) { return shortNameChars[c]; }
 
 char toUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
