@@ -1,6 +1,7 @@
 #include "browser/info_line.h"
 
 #include "browser/list_grid.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
@@ -72,8 +73,7 @@ void InfoLine::printNumber(uint32_t value, int width, bool zeroFill) {
 }
 
 void InfoLine::showInfoLine(uint8_t errorAttr) {
-  const CursorPosition saved = screen_.CursorPos;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   readNameAt(screen_, search_.name());
   const std::string name = search_.nameString();
 
@@ -109,8 +109,6 @@ void InfoLine::showInfoLine(uint8_t errorAttr) {
       showDateTime();
     }
   }
-  screen_.CurrentAttr = savedAttr;
-  screen_.CursorPos = saved;
 }
 
 void InfoLine::showSize(uint64_t size) {
@@ -149,13 +147,10 @@ void InfoLine::showDateTime() {
 }
 
 void InfoLine::clearInfoLine() {
-  const WindowRect savedWindow = screen_.TextWindow;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.setWindow(infoRow, 1, infoRow, 78);
   screen_.CurrentAttr = settings_.listAttr;
   screen_.clearWindow();
-  screen_.TextWindow = savedWindow;
-  screen_.CurrentAttr = savedAttr;
 }
 
 void InfoLine::toggleInfoDisplay() {
@@ -179,8 +174,7 @@ bool InfoLine::computeFreeSpace(uint8_t drive) {
 }
 
 void InfoLine::showFreeSpace() {
-  const CursorPosition saved = screen_.CursorPos;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = settings_.hiliteAttr;
   computeFreeSpace(dos_.currentDisk());
   if (freeBytes < exactFreeSpaceLimit) {
@@ -190,8 +184,6 @@ void InfoLine::showFreeSpace() {
   } else {
     writeText(infoRow, freeSpaceCol, fittedFigure(freeBytes, 9));
   }
-  screen_.CurrentAttr = savedAttr;
-  screen_.CursorPos = saved;
 }
 
 bool InfoLine::readFileDateTime() {

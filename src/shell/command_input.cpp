@@ -88,9 +88,7 @@ void CommandInput::sortToggle() {
       break;
   }
   settings_.sortMessageRef = settings_.sortMode;
-  const CursorPosition savedPos = screen_.CursorPos;
   browser_.showSortBox();
-  screen_.CursorPos = savedPos;
 }
 
 }  // namespace kf
