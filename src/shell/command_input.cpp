@@ -10,6 +10,8 @@ constexpr uint8_t ctrlA = 0x01, ctrlB = 0x02, ctrlF = 0x06, ctrlN = 0x0E, ctrlP 
                   ctrlS = 0x13, ctrlX = 0x18;
 constexpr int topBarMaxY = 24, statusLineMinY = 192;
 constexpr int hintY = 32, hintMinX = 8, hintMaxX = 88;
+// Long enough to read the sort message before the list is drawn over it.
+constexpr int sortMessageMs = 500;
 }  // namespace
 
 CommandInput::CommandInput(Screen& screen, SettingsBlock& settings, ProgramState& shell, Browser& browser,
@@ -42,8 +44,8 @@ CommandInput::Outcome CommandInput::waitForCommand() {
         if (const uint8_t letter = topBarClick()) {
           // The menus wait for the release too; a word whose menu is not
           // there must not repeat while the button is held.
+          // The menu opened by a click shows the pointer: no hideMouse.
           screen_.waitMouseRelease();
-          screen_.hideMouse();
           return actOnKey(asciiKey(static_cast<char>(letter)), false);
         }
       } else if (screen_.mouseY >= statusLineMinY) {
@@ -224,6 +226,7 @@ void CommandInput::sortToggle() {
   settings_.sortMessageRef = settings_.sortMode;
   const CursorPosition savedPos = screen_.CursorPos;
   browser_.showSortBox();
+  screen_.holdMessage(sortMessageMs);
   screen_.CursorPos = savedPos;
 }
 
