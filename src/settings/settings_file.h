@@ -19,8 +19,10 @@ std::string buildSettingsPath(const std::string& environmentBlock, bool monochro
 bool loadSettings(Dos& dos, SettingsBlock& settings, const std::string& path);
 
 // Writes the record to a new file beside the old one and puts it in place
-// only when every byte was written, so a failed save keeps the old file.
-// Returns whether the file was written; the caller beeps when it was not.
+// only when every byte was written, so a failed save keeps the old file. A
+// read-only file or one that is not a regular file is left alone; a link is
+// followed to the file it names (see replaceFile). Returns whether the file
+// was written; the caller beeps when it was not.
 bool saveSettings(Dos& dos, const SettingsBlock& settings, const std::string& path);
 
 }  // namespace kf

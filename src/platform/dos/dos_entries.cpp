@@ -11,6 +11,7 @@
 #include "platform/dos/dos_impl.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/entry_info.h"
+#include "platform/host_location.h"
 
 namespace kf {
 
@@ -18,7 +19,7 @@ namespace {
 
 bool entryExists(const std::string& host) {
   struct stat st {};
-  return lstat(host.c_str(), &st) == 0;
+  return hostLstat(host, st) == 0;
 }
 
 // Renames without ever replacing `to`; where the file system cannot promise
@@ -28,7 +29,7 @@ int renameNoReplace(const std::string& from, const std::string& to) {
   int err = errno;
   if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return err;
   if (entryExists(to)) return EEXIST;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  return hostRename(from, to) == 0 ? 0 : errno;
 }
 
 bool startsWith(const std::vector<std::string>& path, const std::vector<std::string>& prefix) {
@@ -49,7 +50,7 @@ DosStatus Dos::deleteFile(const std::string& path) {
   if (!inspectPath(host, info, err)) return failed(impl_->hostError(err, DosAccess::read, host));
   // Directories go through remove directory; system files are left alone.
   if (!info.isFile() || info.isReadOnly()) return failed(dosError::accessDenied);
-  if (unlink(host.c_str()) != 0) return failed(impl_->hostError(errno, DosAccess::write, host));
+  if (hostUnlink(host) != 0) return failed(impl_->hostError(errno, DosAccess::write, host));
   impl_->folders.invalidate(hostParent(host));
   return {true};
 }
@@ -111,7 +112,7 @@ DosResult<bool> Dos::sameFile(const std::string& a, const std::string& b) {
   for (auto [path, st] : {std::pair{&a, &sa}, std::pair{&b, &sb}}) {
     DosResult<ResolvedPath> r = impl_->resolve(*path);
     if (!r.ok()) return impl_->note(R{false, r.error});
-    if (stat(r.value.host.c_str(), st) != 0) return impl_->note(R{false, impl_->hostError(errno, DosAccess::read, r.value.host)});
+    if (hostStat(r.value.host, *st) != 0) return impl_->note(R{false, impl_->hostError(errno, DosAccess::read, r.value.host)});
   }
   return {sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino};
 }
