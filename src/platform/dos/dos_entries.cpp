@@ -11,6 +11,7 @@
 #include "platform/dos/dos_impl.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/entry_info.h"
+#include "platform/dos/short_names.h"
 #include "platform/host_location.h"
 
 namespace kf {
@@ -122,6 +123,31 @@ DosResult<std::string> Dos::hostPath(const std::string& path) {
   DosResult<ResolvedPath> r = impl_->resolve(path);
   if (!r.ok()) return impl_->note(DosResult<std::string>{{}, r.error});
   return {r.value.host};
+}
+
+DosResult<std::string> Dos::hostName(const std::string& path) {
+  impl_->machine.activity();
+  using R = DosResult<std::string>;
+  DosResult<ResolvedPath> r = impl_->resolve(path);
+  if (!r.ok()) return impl_->note(R{{}, r.error});
+  if (!r.value.isNamed()) return impl_->note(R{{}, dosError::pathNotFound});
+  if (!entryExists(r.value.host)) return impl_->note(R{{}, impl_->hostError(ENOENT, DosAccess::read, r.value.host)});
+  return {r.value.components.back()};
+}
+
+DosResult<std::string> Dos::dosPathOf(const std::string& hostPath) {
+  impl_->machine.activity();
+  using R = DosResult<std::string>;
+  std::optional<DriveMap::Place> place = impl_->drives.placeOf(hostPath);
+  if (!place) return {{}, dosError::pathNotFound};
+  std::string path = std::string(1, static_cast<char>('A' + place->drive)) + ":\\";
+  for (size_t i = 0; i < place->components.size(); ++i) {
+    const std::string& name = place->components[i];
+    if (!isTypedNameAllowed(name) || name.find_first_of("\\/") != std::string::npos) return {{}, dosError::pathNotFound};
+    if (i > 0) path += '\\';
+    path += name;
+  }
+  return R{path};
 }
 
 }  // namespace kf
