@@ -14,6 +14,7 @@
 #include "platform/machine.h"
 #include "platform/printer/printer_device.h"
 #include "print/print_engine.h"
+#include "print/redirect.h"
 #include "screen/screen.h"
 #include "shell/command_hooks.h"
 #include "shell/command_input.h"
@@ -52,6 +53,7 @@ class Kestrafon {
   PrinterDevice printer;
   PrintEngine print;
   TextViewer viewer;
+  Redirect redirect;
 
  private:
   void startUp();

@@ -99,6 +99,7 @@ LoopStep Kestrafon::dispatch(uint8_t command) {
     case 'H': return openMenu(menuNumber::help);
     case 'X': return openMenu(menuNumber::xDrive);
     case 'V': return openMenu(menuNumber::view);
+    case 'R': return openMenu(menuNumber::redirect);
     default: return LoopStep::takeCommand;
   }
 }
@@ -124,11 +125,17 @@ LoopStep Kestrafon::openMenu(int number) {
         if (print.showPrintMenu() == 1) return printJob(false);
         break;
       case menuNumber::view: viewMenu(); break;
+      case menuNumber::redirect:
+        if (redirect.showRedirectMenu() == Redirect::redirectChosen) {
+          redirect.redirectEntryUnderBar();
+          return shell.rescanRequested ? LoopStep::fullRedraw : LoopStep::takeCommand;
+        }
+        break;
       case menuNumber::quit:
         if (quitMenu() == 'Y') return LoopStep::quit;
         break;
       default:
-        // File and Redirect join here when they exist.
+        // The File menu joins here when it exists.
         return LoopStep::takeCommand;
     }
     // A menu left with Esc keeps its own number; Left and Right name the
