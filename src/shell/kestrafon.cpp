@@ -14,7 +14,9 @@ Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
       directoryChange(screen, dos, settings, shell, browser),
       commands(screen, settings, shell, browser, help, hooks),
       printer(setup.environment, setup.startDirectory),
-      print(screen, dos, settings, shell, browser, printer) {
+      print(screen, dos, settings, shell, browser, printer),
+      viewer(screen, dos, settings, shell, browser),
+      redirect(screen, dos, settings, shell, browser, print.job, print.printMenuResult) {
   hooks.toggleLineNumbers = [this] { toggleLineNumbers(screen, settings, browser); };
   hooks.previewPageCounts = [this] { print.previewPageCounts(PreviewVariant::fileList); };
   hooks.runPageRangeJob = [this] {

@@ -75,6 +75,14 @@ LoopStep Kestrafon::enterOnEntry() {
   return openMenu(kind == EntryKind::file ? menuNumber::view : menuNumber::dir);
 }
 
+void Kestrafon::viewMenu() {
+  viewer.showViewMenu();
+  if (shell.menuChain != menuNumber::showFile) return;
+  viewer.viewFile();
+  browser.suppressSortBox = true;
+  shell.menuChain = menuNumber::view;
+}
+
 LoopStep Kestrafon::printJob(bool rangeJob) {
   return print.runPrintJob(rangeJob) ? LoopStep::fullRedraw : LoopStep::takeCommand;
 }
@@ -90,6 +98,8 @@ LoopStep Kestrafon::dispatch(uint8_t command) {
     case 'S': return openMenu(menuNumber::set);
     case 'H': return openMenu(menuNumber::help);
     case 'X': return openMenu(menuNumber::xDrive);
+    case 'V': return openMenu(menuNumber::view);
+    case 'R': return openMenu(menuNumber::redirect);
     default: return LoopStep::takeCommand;
   }
 }
@@ -114,11 +124,18 @@ LoopStep Kestrafon::openMenu(int number) {
       case menuNumber::print:
         if (print.showPrintMenu() == 1) return printJob(false);
         break;
+      case menuNumber::view: viewMenu(); break;
+      case menuNumber::redirect:
+        if (redirect.showRedirectMenu() == Redirect::redirectChosen) {
+          redirect.redirectEntryUnderBar();
+          return shell.rescanRequested ? LoopStep::fullRedraw : LoopStep::takeCommand;
+        }
+        break;
       case menuNumber::quit:
         if (quitMenu() == 'Y') return LoopStep::quit;
         break;
       default:
-        // View, Print, File and Redirect join here when they exist.
+        // The File menu joins here when it exists.
         return LoopStep::takeCommand;
     }
     // A menu left with Esc keeps its own number; Left and Right name the
