@@ -83,6 +83,7 @@ LoopStep Kestrafon::dispatch(uint8_t command) {
   switch (command) {
     case 0x1B: return openMenu(menuNumber::quit);
     case 'P': return openMenu(menuNumber::print);
+    case 'F': return openMenu(menuNumber::file);
     case 0x0D: return enterOnEntry();
     case 'D':
       browser.readNameAt(browser.currentName());
@@ -114,11 +115,15 @@ LoopStep Kestrafon::openMenu(int number) {
       case menuNumber::print:
         if (print.showPrintMenu() == 1) return printJob(false);
         break;
+      case menuNumber::file:
+        fileOps.fileCommand();
+        if (shell.rescanRequested) return LoopStep::fullRedraw;
+        break;
       case menuNumber::quit:
         if (quitMenu() == 'Y') return LoopStep::quit;
         break;
       default:
-        // View, Print, File and Redirect join here when they exist.
+        // View and Redirect join here when they exist.
         return LoopStep::takeCommand;
     }
     // A menu left with Esc keeps its own number; Left and Right name the
