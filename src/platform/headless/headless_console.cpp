@@ -25,9 +25,10 @@ LocalTime HeadlessConsole::localTime() {
                    tm.tm_hour,        tm.tm_min,     tm.tm_sec,  static_cast<int>(clockMs_ % 1000 / 10)};
 }
 
-void HeadlessConsole::present(const VideoMemory&, PointerCell pointer) {
+void HeadlessConsole::present(const VideoMemory& video, PointerCell pointer) {
   ++presents_;
   pointer_ = pointer;
+  if (onPresent_) onPresent_(video);
 }
 
 std::optional<InputEvent> HeadlessConsole::nextEvent(int timeoutMs) {

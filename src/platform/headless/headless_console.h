@@ -31,6 +31,9 @@ class HeadlessConsole : public Console {
   // Called when the program waits for input and nothing is queued: the test
   // looks at the screen and feeds more, or ends the run.
   void setIdleHandler(std::function<void()> handler) { onIdle_ = std::move(handler); }
+  // Called with every screen the program presents, for tests that look at
+  // what a box showed on its way (runs on the program's thread).
+  void setPresentHandler(std::function<void(const VideoMemory&)> handler) { onPresent_ = std::move(handler); }
 
   int beeps() const { return beeps_; }
   uint64_t presents() const { return presents_; }
@@ -39,6 +42,7 @@ class HeadlessConsole : public Console {
  private:
   std::deque<InputEvent> queue_;
   std::function<void()> onIdle_;
+  std::function<void(const VideoMemory&)> onPresent_;
   uint64_t clockMs_ = 0;
   int64_t startEpoch_ = 0;
   int beeps_ = 0;
