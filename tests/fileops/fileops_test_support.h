@@ -2,6 +2,7 @@
 // The program on a temporary drive with files to copy, move, delete and
 // rename: marking by name, the F menu with a typed target, and a record of
 // the boxes shown on the way (they close again before the program waits).
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
