@@ -12,6 +12,7 @@ Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
       browser(screen, dos, settings, shell),
       help(screen, settings, shell),
       directoryChange(screen, dos, settings, shell, browser),
+      fileOps(screen, dos, settings, shell, browser),
       commands(screen, settings, shell, browser, help, hooks),
       printer(setup.environment, setup.startDirectory),
       print(screen, dos, settings, shell, browser, printer),
@@ -22,6 +23,8 @@ Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
   hooks.runPageRangeJob = [this] {
     if (printJob(true) == LoopStep::fullRedraw) shell.rescanRequested = true;
   };
+  hooks.deleteEntryUnderBar = [this] { fileOps.deleteEntryUnderBar(); };
+  hooks.renameEntryUnderBar = [this] { fileOps.renameEntryUnderBar(); };
 }
 
 int Kestrafon::run() {

@@ -93,6 +93,32 @@ DosStatus Dos::rename(const std::string& from, const std::string& to) {
   return {true};
 }
 
+DosStatus Dos::replaceFile(const std::string& from, const std::string& to) {
+  impl_->machine.activity();
+  auto failed = [&](uint16_t e) { return impl_->note(DosStatus{false, e}); };
+  DosResult<ResolvedPath> source = impl_->resolve(from);
+  if (!source.ok()) return failed(source.error);
+  DosResult<ResolvedPath> target = impl_->resolve(to);
+  if (!target.ok()) return failed(target.error);
+  const ResolvedPath& a = source.value;
+  const ResolvedPath& b = target.value;
+  if (!a.isNamed() || !b.isNamed()) return failed(dosError::accessDenied);
+  if (hostParent(a.host) != hostParent(b.host)) return failed(dosError::notSameDevice);
+  EntryInfo info;
+  int err = 0;
+  if (!inspectPath(a.host, info, err)) return failed(impl_->hostError(err, DosAccess::read, a.host));
+  if (!info.isFile()) return failed(dosError::accessDenied);
+  struct stat st {};
+  if (lstat(b.host.c_str(), &st) == 0) {
+    // Only a plain writable file is replaced: a link would be replaced by a
+    // file instead of the file it leads to being written.
+    if (!S_ISREG(st.st_mode) || !inspectPath(b.host, info, err) || info.isReadOnly()) return failed(dosError::accessDenied);
+  }
+  if (::rename(a.host.c_str(), b.host.c_str()) != 0) return failed(impl_->hostError(errno, DosAccess::write, b.host));
+  impl_->folders.invalidate(hostParent(b.host));
+  return {true};
+}
+
 DosResult<uint8_t> Dos::getAttributes(const std::string& path) {
   impl_->machine.activity();
   using R = DosResult<uint8_t>;
