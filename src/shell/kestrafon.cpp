@@ -13,9 +13,12 @@ Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
       browser(screen, dos, settings, shell),
       help(screen, settings, shell),
       directoryChange(screen, dos, settings, shell, browser),
+      fileOps(screen, dos, settings, shell, browser),
       commands(screen, settings, shell, browser, help, hooks),
       printer(setup.environment, setup.startDirectory),
-      print(screen, dos, settings, shell, browser, printer) {
+      print(screen, dos, settings, shell, browser, printer),
+      viewer(screen, dos, settings, shell, browser),
+      redirect(screen, dos, settings, shell, browser, print.job, print.printMenuResult) {
   hooks.toggleLineNumbers = [this] { toggleLineNumbers(screen, settings, browser); };
   hooks.previewPageCounts = [this] { print.previewPageCounts(PreviewVariant::fileList); };
   hooks.runPageRangeJob = [this] {
@@ -28,6 +31,8 @@ Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
   hooks.toggleCursorBlink = [editors] { editors().toggleCursorBlink(); };
   hooks.toggleMouseButtons = [editors] { editors().toggleMouseButtons(); };
   hooks.setMouseScrollSpeed = [editors] { editors().setMouseScrollSpeed(); };
+  hooks.deleteEntryUnderBar = [this] { fileOps.deleteEntryUnderBar(); };
+  hooks.renameEntryUnderBar = [this] { fileOps.renameEntryUnderBar(); };
 }
 
 int Kestrafon::run() {
