@@ -35,7 +35,9 @@ class SettingsInTmux : public ::testing::Test {
     if (!folder.empty()) fs::remove_all(folder, ignored);
   }
   void startProgram() {
-    const std::string command = "sh -c 'cd " + folder.string() + " && KESTRAFON_PRINTER=" + (folder / "printer.out").string() +
+    // The settings file goes to a configuration folder of the test's own.
+    const std::string command = "sh -c 'cd " + folder.string() + " && KESTRAFON_PRINTER=" +
+                                (folder / "printer.out").string() + " XDG_CONFIG_HOME=" + folder.string() +
                                 " " KESTRAFON_BINARY "; echo $? > status'";
     ASSERT_TRUE(term->start(command));
     ASSERT_TRUE(term->waitForText(" Press a key ")) << term->capture();
@@ -100,7 +102,7 @@ TEST_F(SettingsInTmux, CodesTypedInTheEditorReachThePrinterAndTheNextStart) {
   press("Escape", 5, 57, "  Quit Kestrafon?");
   term->sendKeys({"y"});
   ASSERT_TRUE(term->waitUntil([&](const std::string&) { return fs::exists(folder / "status"); })) << term->capture();
-  const std::string saved = slurp(folder / "vorn56.dat");
+  const std::string saved = slurp(folder / "kestrafon" / "vorn56.dat");
   ASSERT_EQ(saved.size(), 502u);
   EXPECT_EQ(saved.substr(97, 3), "\x1B@\xFF");    // initCode
   EXPECT_EQ(saved.substr(174, 3), "#E\xFF");      // endCode
