@@ -76,7 +76,9 @@ TEST_F(MenuChain, TheSetMenuStaysOpenOnItsItemUntilAbort) {
   EXPECT_EQ(t.charAt(4, 61), 0xC8);
   EXPECT_EQ(t.attrAt(6, 51), 0x31);
   EXPECT_EQ(t.attrAt(6, 69), 0x31);
-  t.key(asciiKey('s'));
+  t.key(asciiKey('s'));  // the settings screen, over the menu
+  EXPECT_EQ(t.text(7, 3, 16), "DEFAULT SETTINGS");
+  t.key(keys::esc);
   EXPECT_EQ(openMenu(t), Menu::set);
   EXPECT_EQ(t.attrAt(6, 51), 0x31);
   t.key(keys::down);
