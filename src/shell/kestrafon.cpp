@@ -24,6 +24,8 @@ Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
   hooks.runPageRangeJob = [this] {
     if (printJob(true) == LoopStep::fullRedraw) shell.rescanRequested = true;
   };
+  hooks.deleteEntryUnderBar = [this] { fileOps.deleteEntryUnderBar(); };
+  hooks.renameEntryUnderBar = [this] { fileOps.renameEntryUnderBar(); };
   // The settings editors keep no state: each command works on the record.
   auto editors = [this] { return SettingsEditors(screen, settings, shell, browser); };
   hooks.settingsScreen = [editors] { editors().settingsScreen(); };
@@ -31,8 +33,6 @@ Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
   hooks.toggleCursorBlink = [editors] { editors().toggleCursorBlink(); };
   hooks.toggleMouseButtons = [editors] { editors().toggleMouseButtons(); };
   hooks.setMouseScrollSpeed = [editors] { editors().setMouseScrollSpeed(); };
-  hooks.deleteEntryUnderBar = [this] { fileOps.deleteEntryUnderBar(); };
-  hooks.renameEntryUnderBar = [this] { fileOps.renameEntryUnderBar(); };
 }
 
 int Kestrafon::run() {
