@@ -15,6 +15,7 @@ Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
       commands(screen, settings, shell, browser, help, hooks),
       printer(setup.environment, setup.startDirectory),
       print(screen, dos, settings, shell, browser, printer) {
+  if (setup.fixedDiskSpace) dos.setFixedDiskSpace(*setup.fixedDiskSpace);
   hooks.toggleLineNumbers = [this] { toggleLineNumbers(screen, settings, browser); };
   hooks.previewPageCounts = [this] { print.previewPageCounts(PreviewVariant::fileList); };
   hooks.runPageRangeJob = [this] {

@@ -40,6 +40,7 @@ TestApp::TestApp(AppOptions options) : options_(std::move(options)), root_(makeT
   setup.startDirectory = (root_ / options_.startFolder).string();
   setup.environment = options_.environment;
   setup.mouse = options_.mouse;
+  setup.fixedDiskSpace = options_.diskSpace;
   app_ = std::make_unique<Kestrafon>(console_, setup);
 }
 
