@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "browser_test_support.h"
+#include "harness/test_names.h"
 
 namespace kf::test {
 namespace {
@@ -129,7 +130,8 @@ TEST_P(PageWrap, FollowsTheRulesOfAFullPage) {
 INSTANTIATE_TEST_SUITE_P(Entries, PageWrap,
                          ::testing::Values(WrapCase{113, false, "F001.TXT", 113, "F001.TXT"},
                                            WrapCase{114, true, "F001.TXT", 114, "F001.TXT"},
-                                           WrapCase{115, true, "F115.TXT", 1, "F001.TXT"}));
+                                           WrapCase{115, true, "F115.TXT", 1, "F001.TXT"}),
+                         namedBy([](const WrapCase& c) { return std::to_string(c.entries) + " entries"; }));
 
 TEST(FileListScreen, AnEmptyFolderShowsAnEmptyListAndNoHint) {
   TestApp t;

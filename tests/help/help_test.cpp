@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../browser/browser_test_support.h"
+#include "harness/test_names.h"
 
 namespace kf::test {
 namespace {
@@ -127,7 +128,8 @@ TEST_P(ReferenceFromTheList, OpensAndAKeyRestoresTheList) {
 INSTANTIATE_TEST_SUITE_P(Keys, ReferenceFromTheList,
                          ::testing::Values(ReferenceCase{altKey('A'), "ALT-KEYS"},
                                            ReferenceCase{ctrlKey('A'), "CTRL-KEYS"},
-                                           ReferenceCase{keys::function(10), "MOUSE-KEYS"}));
+                                           ReferenceCase{keys::function(10), "MOUSE-KEYS"}),
+                         namedBy([](const ReferenceCase& c) { return c.title; }));
 
 }  // namespace
 }  // namespace kf::test

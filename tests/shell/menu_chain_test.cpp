@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../browser/browser_test_support.h"
+#include "harness/test_names.h"
 
 namespace kf::test {
 namespace {
@@ -66,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Edges, MenuEdgeClick,
                                            EdgeCase{'d', 6, 40, Menu::xDrive}, EdgeCase{'d', 6, 75, Menu::set},
                                            EdgeCase{'s', 6, 49, Menu::dir}, EdgeCase{'s', 6, 75, Menu::help},
                                            EdgeCase{'h', 8, 50, Menu::set}, EdgeCase{'h', 8, 79, Menu::quit},
-                                           EdgeCase{'q', 7, 50, Menu::help}, EdgeCase{'q', 7, 79, Menu::none}));
+                                           EdgeCase{'q', 7, 50, Menu::help}, EdgeCase{'q', 7, 79, Menu::none}),
+                         namedBy([](const EdgeCase& c) {
+                           return std::string("menu ") + c.openKey + " column " + std::to_string(c.col);
+                         }));
 
 TEST_F(MenuChain, TheSetMenuStaysOpenOnItsItemUntilAbort) {
   t.key(asciiKey('s'));
