@@ -103,4 +103,19 @@ int Browser::walkMarkedFiles(const std::function<bool()>& process) {
   return handled;
 }
 
+int Browser::walkMarkedFileSteps(const std::function<WalkStep()>& process) {
+  int handled = 0;
+  setCursor(firstRow, firstCol);
+  while (findNextMarked()) {
+    ++handled;
+    const WalkStep step = process();
+    if (step == WalkStep::stop) break;
+    if (step == WalkStep::done) toggleMark();  // a file that no longer exists stays as it is
+    restoreCell();
+    nextCell();
+    if (pageEndReached) break;
+  }
+  return handled;
+}
+
 }  // namespace kf

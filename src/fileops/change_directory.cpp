@@ -5,7 +5,9 @@
 namespace kf {
 
 namespace {
-constexpr int maxTypedChars = 70;
+// A pasted host path may be long; what does not fit on the field's row runs
+// on below it, and the full redraw that follows a change repaints that.
+constexpr int maxTypedChars = 200;
 constexpr uint8_t fieldAttr = 0x07;
 }  // namespace
 

@@ -97,7 +97,9 @@ PrintEngine::FileEnd PrintEngine::printFile() {
   job.pageLineCount = 0;
   layout_.beginFile();
   if (settings_.headerOff != 1) {
-    const auto box = buildHeaderBox(name_.data(), now, fileTime, settings_.userBoxSet == 1 ? settings_.boxChars : nullptr);
+    const std::string shown = headerBoxName(dos_, name_.data(), name_.size());
+    const auto box = buildHeaderBox(reinterpret_cast<const uint8_t*>(shown.c_str()), now, fileTime,
+                                    settings_.userBoxSet == 1 ? settings_.boxChars : nullptr);
     output.sendUnskipped(box.data(), box.size());
     job.pageLineCount = 5;  // the sixth header line is counted at the first page break
   }

@@ -8,6 +8,8 @@ namespace {
 constexpr uint8_t enter = 0x0D;
 constexpr int topBarMaxY = 24, statusLineMinY = 192;
 constexpr int hintY = 32, hintMinX = 8, hintMaxX = 88;
+// Long enough to read the sort message before the list is drawn over it.
+constexpr int sortMessageMs = 500;
 }  // namespace
 
 CommandInput::CommandInput(Screen& screen, SettingsBlock& settings, ProgramState& shell, Browser& browser,
@@ -41,8 +43,8 @@ CommandInput::Outcome CommandInput::waitForCommand() {
         if (const uint8_t letter = topBarClick()) {
           // The menus wait for the release too; a word whose menu is not
           // there must not repeat while the button is held.
+          // The menu opened by a click shows the pointer: no hideMouse.
           screen_.waitMouseRelease();
-          screen_.hideMouse();
           return actOnKey(asciiKey(static_cast<char>(letter)), false);
         }
       } else if (screen_.mouseY >= statusLineMinY) {
@@ -89,6 +91,7 @@ void CommandInput::sortToggle() {
   }
   settings_.sortMessageRef = settings_.sortMode;
   browser_.showSortBox();
+  screen_.holdMessage(sortMessageMs);
 }
 
 }  // namespace kf

@@ -12,15 +12,20 @@ Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
       browser(screen, dos, settings, shell),
       help(screen, settings, shell),
       directoryChange(screen, dos, settings, shell, browser),
+      fileOps(screen, dos, settings, shell, browser),
       commands(screen, settings, shell, browser, help, hooks),
       printer(setup.environment, setup.startDirectory),
-      print(screen, dos, settings, shell, browser, printer) {
+      print(screen, dos, settings, shell, browser, printer),
+      viewer(screen, dos, settings, shell, browser),
+      redirect(screen, dos, settings, shell, browser, print.job, print.printMenuResult) {
   if (setup.fixedDiskSpace) dos.setFixedDiskSpace(*setup.fixedDiskSpace);
   hooks.toggleLineNumbers = [this] { toggleLineNumbers(screen, settings, browser); };
   hooks.previewPageCounts = [this] { print.previewPageCounts(PreviewVariant::fileList); };
   hooks.runPageRangeJob = [this] {
     if (printJob(true) == LoopStep::fullRedraw) shell.rescanRequested = true;
   };
+  hooks.deleteEntryUnderBar = [this] { fileOps.deleteEntryUnderBar(); };
+  hooks.renameEntryUnderBar = [this] { fileOps.renameEntryUnderBar(); };
 }
 
 int Kestrafon::run() {

@@ -41,6 +41,7 @@ struct Dos::Impl {
   uint16_t lastError = dosError::none;
   uint64_t lastFoundSize = 0;
   std::optional<DiskSpace> fixedDiskSpace;
+  uint32_t temporarySerial = 0;  // varies the names of Create Temporary File
 
   // Records a failure for Get Extended Error.
   template <class T>
