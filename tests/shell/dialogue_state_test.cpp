@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogueCase{"CopyTargetPrompt", {asciiKey('f'), asciiKey('c'), keys::esc}},
                       DialogueCase{"RedirectMenu", {asciiKey('r'), keys::esc}},
                       DialogueCase{"RenamePrompt", {altKey('R'), keys::esc}},
-                      DialogueCase{"DeleteQuestion", {altKey('D'), asciiKey('n')}}),
+                      DialogueCase{"DeleteQuestion", {altKey('D'), asciiKey('n')}},
+                      DialogueCase{"SettingsScreen", {asciiKey('s'), asciiKey('s'), keys::esc, keys::esc}},
+                      DialogueCase{"MouseSpeedPrompt", {ctrlKey('S'), keys::enter}},
+                      DialogueCase{"MouseButtonsNotice", {ctrlKey('B')}}),
     [](const ::testing::TestParamInfo<DialogueCase>& info) { return info.param.name; });
 
 }  // namespace
