@@ -1,5 +1,6 @@
 // Ctrl-S and Ctrl-B of the file list: the mouse scroll speed and the
 // meaning of the two buttons, each confirmed in a small box.
+#include "screen/screen_state_guard.h"
 #include "setup/number_cells.h"
 #include "screen/screen_state_guard.h"
 #include "setup/settings_editors.h"

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string>
 
-#include "setup/number_cells.h"
 #include "screen/screen_state_guard.h"
+#include "setup/number_cells.h"
 #include "setup/settings_editors.h"
 
 namespace kf {
