@@ -2,6 +2,7 @@
 
 #include "browser/list_grid.h"
 #include "platform/dos/host_names.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
@@ -78,8 +79,7 @@ void InfoLine::printNumber(uint32_t value, int width, bool zeroFill) {
 }
 
 void InfoLine::showInfoLine(uint8_t errorAttr) {
-  const CursorPosition saved = screen_.CursorPos;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   readNameAt(screen_, search_.name());
   const std::string name = search_.nameString();
 
@@ -118,8 +118,6 @@ void InfoLine::showInfoLine(uint8_t errorAttr) {
       showDateTime();
     }
   }
-  screen_.CurrentAttr = savedAttr;
-  screen_.CursorPos = saved;
 }
 
 void InfoLine::showSize(uint64_t size) {
@@ -158,13 +156,10 @@ void InfoLine::showDateTime() {
 }
 
 void InfoLine::clearInfoLine() {
-  const WindowRect savedWindow = screen_.TextWindow;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.setWindow(infoRow, 1, infoRow, 78);
   screen_.CurrentAttr = settings_.listAttr;
   screen_.clearWindow();
-  screen_.TextWindow = savedWindow;
-  screen_.CurrentAttr = savedAttr;
 }
 
 void InfoLine::toggleInfoDisplay() {
@@ -188,8 +183,7 @@ bool InfoLine::computeFreeSpace(uint8_t drive) {
 }
 
 void InfoLine::showFreeSpace() {
-  const CursorPosition saved = screen_.CursorPos;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = settings_.hiliteAttr;
   computeFreeSpace(dos_.currentDisk());
   if (freeBytes < exactFreeSpaceLimit) {
@@ -199,8 +193,6 @@ void InfoLine::showFreeSpace() {
   } else {
     writeText(infoRow, freeSpaceCol, fittedFigure(freeBytes, 9));
   }
-  screen_.CurrentAttr = savedAttr;
-  screen_.CursorPos = saved;
 }
 
 bool InfoLine::readFileDateTime() {

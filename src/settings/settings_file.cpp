@@ -106,7 +106,7 @@ bool loadSettings(Dos& dos, SettingsBlock& settings, const std::string& path) {
 
 bool saveSettings(Dos& dos, const SettingsBlock& settings, const std::string& path) {
   DosResult<std::string> host = dos.hostPath(path);
-  return host.ok() && writeFileAtomically(host.value, settings.bytes(), sizeof(SettingsBlock));
+  return host.ok() && replaceFile(host.value, settings.bytes(), sizeof(SettingsBlock)) == ReplaceResult::written;
 }
 
 }  // namespace kf

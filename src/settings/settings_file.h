@@ -41,8 +41,10 @@ bool makeSettingsFolder(const std::string& folder);
 bool loadSettings(Dos& dos, SettingsBlock& settings, const std::string& path);
 
 // Writes the record to a new file beside the old one and puts it in place
-// only when every byte was written, so a failed save keeps the old file.
-// Returns whether the file was written; the caller beeps when it was not.
+// only when every byte was written, so a failed save keeps the old file. A
+// read-only file or one that is not a regular file is left alone; a link is
+// followed to the file it names (see replaceFile). Returns whether the file
+// was written; the caller beeps when it was not.
 bool saveSettings(Dos& dos, const SettingsBlock& settings, const std::string& path);
 
 }  // namespace kf

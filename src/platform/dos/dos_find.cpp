@@ -18,6 +18,7 @@
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/entry_info.h"
 #include "platform/dos/short_names.h"
+#include "platform/host_location.h"
 
 namespace kf {
 
@@ -89,7 +90,7 @@ DosStatus Dos::startSearch(const std::string& mask, uint8_t attrMask, std::optio
   if (!folder.ok()) return failed(folder.error);
   const std::string& host = folder.value.host;
 
-  FdGuard dir{::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC)};
+  FdGuard dir{hostOpen(host, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC)};
   if (dir.fd < 0) return failed(errno == ENOENT || errno == ENOTDIR ? dosError::pathNotFound : dosErrorFromErrno(errno));
   struct stat st {};
   if (fstat(dir.fd, &st) != 0) return failed(dosErrorFromErrno(errno));
@@ -123,7 +124,8 @@ bool Dos::Impl::nextFound(FindSearch& search, FoundEntry& out) {
     EntryInfo info;
     int ignored = 0;
     // An entry gone since the folder was read is passed over.
-    if (!inspectEntry(AT_FDCWD, (search.hostFolder + "/" + hostName).c_str(), search.rules, info, ignored)) return false;
+    HostLocation where(search.hostFolder + "/" + hostName);
+    if (!where.ok() || !inspectEntry(where.dir(), where.name(), search.rules, info, ignored)) return false;
     if (shortName == "." || shortName == "..") info.attr = dosAttr::directory;
     if (!wanted(search, info.attr)) return false;
     out = FoundEntry{shortName, info.attr, info.stamp, info.size};
