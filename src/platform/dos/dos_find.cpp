@@ -35,8 +35,8 @@ struct FdGuard {
 // The attribute byte an entry of this kind has, as far as the kind tells
 // it: a regular file may still turn out read-only. None for links (they are
 // followed) and for kinds the file system did not give.
-std::optional<uint8_t> attributesOfKind(uint8_t kind, std::string_view hostName) {
-  const uint8_t hidden = !hostName.empty() && hostName[0] == '.' ? dosAttr::hidden : 0;
+std::optional<uint8_t> attributesOfKind(uint8_t kind, bool dotName) {
+  const uint8_t hidden = dotName ? dosAttr::hidden : 0;
   switch (kind) {
     case DT_DIR: return dosAttr::directory | hidden;
     case DT_REG: return dosAttr::archive | hidden;
@@ -150,11 +150,11 @@ bool Dos::Impl::nextFound(FindSearch& search, FoundEntry& out) {
   const bool anyName = matchesEveryName(search.mask);
   while (search.next < names->size()) {
     const size_t i = search.next++;
-    const std::string_view hostName = names->hostName(i);
-    const std::optional<uint8_t> kindAttr = attributesOfKind(names->kind(i), hostName);
+    const std::optional<uint8_t> kindAttr = attributesOfKind(names->kind(i), names->dotName(i));
     if (kindAttr && !mayBeWanted(search, *kindAttr)) continue;
     const std::string_view shortName = names->shortName(i);
     if (shortName.empty() || (!anyName && !fcbMatches(search.mask, fcbFromName(shortName)))) continue;
+    const std::string_view hostName = names->hostName(i);
     if (!inspect(std::string(shortName), std::string(hostName))) continue;
     search.lastHost = hostName;
     return true;

@@ -60,9 +60,10 @@ std::optional<std::string> plainShortName(std::string_view host) {
 // Eight bytes of `name` from `at` as one big-endian number, NUL-padded, so
 // that numbers compare as the bytes do.
 uint64_t wordAt(std::string_view name, size_t at) {
+  if (at >= name.size()) return 0;
   uint64_t word = 0;
-  for (size_t b = 0; b < 8; ++b) word = word << 8 | (at + b < name.size() ? static_cast<unsigned char>(name[at + b]) : 0);
-  return word;
+  std::memcpy(&word, name.data() + at, std::min<size_t>(8, name.size() - at));
+  return __builtin_bswap64(word);  // the first byte the most significant
 }
 
 struct SortKey {
@@ -170,6 +171,7 @@ FolderNames::FolderNames(FolderListing listing, const FolderNames* previous) {
     e.host = name.offset;
     e.hostLength = name.length;
     e.kind = name.kind;
+    e.dotName = listing.pool_[name.offset] == '.';
     entries_.push_back(e);
   }
   PagedVector<uint32_t>().swap(order);

@@ -58,6 +58,8 @@ class FolderNames {
   // Empty when the entry has no 8.3 name left (every alias was taken).
   std::string_view shortName(size_t i) const;
   uint8_t kind(size_t i) const { return entries_[i].kind; }
+  // Whether the host name starts with a dot (a hidden entry).
+  bool dotName(size_t i) const { return entries_[i].dotName; }
 
   // The entry of a present host name.
   std::optional<size_t> indexOf(std::string_view hostName) const;
@@ -77,6 +79,7 @@ class FolderNames {
     uint8_t hostLength = 0;
     uint8_t kind = 0;
     uint8_t shortLength = 0;  // 0: no 8.3 name
+    bool dotName = false;     // the host name starts with a dot
     char shortName[12] = {};
   };
 

@@ -25,19 +25,22 @@ char toUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a'
 
 bool isUtf8Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// Maps host bytes to alias characters, appending to `out` up to `limit`.
-void appendAliasChars(std::string_view from, std::string& out, size_t limit) {
-  for (size_t i = 0; i < from.size() && out.size() < limit; ++i) {
+// Maps host bytes to alias characters into `out`, at most `limit` of them;
+// returns how many. Built in place: every alias of a big folder comes here.
+size_t aliasChars(std::string_view from, char* out, size_t limit) {
+  size_t n = 0;
+  for (size_t i = 0; i < from.size() && n < limit; ++i) {
     auto c = static_cast<unsigned char>(from[i]);
     if (c == ' ' || c == '.') continue;
     if (c >= 0x80) {
       if (isUtf8Continuation(c) && i > 0 && static_cast<unsigned char>(from[i - 1]) >= 0x80) continue;
-      out += '_';
+      out[n++] = '_';
       continue;
     }
     char u = toUpper(static_cast<char>(c));
-    out += isShortNameChar(static_cast<unsigned char>(u)) ? u : '_';
+    out[n++] = isShortNameChar(static_cast<unsigned char>(u)) ? u : '_';
   }
+  return n;
 }
 
 void fillPart(std::string_view part, char* out, size_t width, bool wildcards) {
@@ -78,19 +81,33 @@ AliasBasis aliasBasis(std::string_view hostName) {
   size_t lastDot = body.rfind('.');
   std::string_view namePart = lastDot == std::string_view::npos ? body : body.substr(0, lastDot);
   std::string_view extPart = lastDot == std::string_view::npos ? std::string_view{} : body.substr(lastDot + 1);
+  char name[8], ext[3];
+  const size_t nameLength = aliasChars(namePart, name, sizeof name);
+  const size_t extLength = aliasChars(extPart, ext, sizeof ext);
   AliasBasis basis;
-  appendAliasChars(namePart, basis.name, 8);
-  appendAliasChars(extPart, basis.ext, 3);
-  if (basis.name.empty()) basis.name = "_";
+  basis.name = nameLength ? std::string(name, nameLength) : std::string("_");
+  basis.ext.assign(ext, extLength);
   return basis;
 }
 
 std::string makeShortAlias(std::string_view hostName, unsigned n) { return makeShortAlias(aliasBasis(hostName), n); }
 
 std::string makeShortAlias(const AliasBasis& basis, unsigned n) {
-  std::string tail = "~" + std::to_string(n);
-  std::string alias = basis.name.substr(0, tail.size() < 8 ? 8 - tail.size() : 0) + tail;
-  if (!basis.ext.empty()) alias += "." + basis.ext;
+  char tail[12];
+  size_t tailLength = 0;
+  tail[tailLength++] = '~';
+  char digits[10];
+  size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0 && count < sizeof digits);
+  while (count > 0 && tailLength < sizeof tail) tail[tailLength++] = digits[--count];
+  const size_t keep = std::min(basis.name.size(), tailLength < 8 ? 8 - tailLength : 0);
+  std::string alias;
+  alias.reserve(12);
+  alias.append(basis.name, 0, keep).append(tail, tailLength);
+  if (!basis.ext.empty()) alias.append(1, '.').append(basis.ext);
   return alias;
 }
 
