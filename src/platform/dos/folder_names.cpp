@@ -49,6 +49,24 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The leading characters of an alias basis that a tail of one width
+// leaves, with the extension: aliases of one key share their ~N counter.
+struct AliasKey {
+  char text[12];
+  uint8_t length = 0;
+  static AliasKey of(const AliasParts& parts, int width) {
+    AliasKey key;
+    const size_t keep = std::min<size_t>(parts.nameLength, static_cast<size_t>(8 - width));
+    std::memcpy(key.text, parts.name, keep);
+    key.text[keep] = '.';
+    std::memcpy(key.text + keep + 1, parts.ext, parts.extLength);
+    key.length = static_cast<uint8_t>(keep + 1 + parts.extLength);
+    return key;
+  }
+  std::string_view view() const { return std::string_view(text, length); }
+  bool operator==(const AliasKey& other) const { return view() == other.view(); }
+};
+
 // The upper-cased host name when it can be an 8.3 name as it stands.
 std::optional<std::string> plainShortName(std::string_view host) {
   if (host.size() > 12) return std::nullopt;
@@ -152,11 +170,14 @@ std::string_view FolderNames::shortName(size_t i) const {
   return std::string_view(e.shortName, e.shortLength);
 }
 
-void FolderNames::assignShortName(size_t i, std::string_view name) {
+bool FolderNames::takeShortName(size_t i, std::string_view name) {
+  const bool taken =
+      byShort_.insert(hashOf(name, false), i, [&](size_t j) { return shortName(j) == name; }).has_value();
+  if (taken) return false;
   Entry& e = entries_[i];
   e.shortLength = static_cast<uint8_t>(std::min(name.size(), sizeof e.shortName));
   std::memcpy(e.shortName, name.data(), e.shortLength);
-  byShort_.insert(hashOf(name, false), i, [](size_t) { return false; });
+  return true;
 }
 
 FolderNames::FolderNames(FolderListing listing, const FolderNames* previous) {
@@ -202,7 +223,7 @@ FolderNames::FolderNames(FolderListing listing, const FolderNames* previous) {
       } else if (order > 0) {
         ++p;
       } else {
-        if (!previous->shortName(p).empty()) assignShortName(i, previous->shortName(p));
+        if (!previous->shortName(p).empty()) takeShortName(i, previous->shortName(p));
         ++i;
         ++p;
       }
@@ -215,10 +236,7 @@ FolderNames::FolderNames(FolderListing listing, const FolderNames* previous) {
   for (size_t i = 0; i < count; ++i) {
     if (entries_[i].shortLength != 0) continue;
     std::optional<std::string> plain = caseTwin[i] ? std::nullopt : plainShortName(hostName(i));
-    if (plain && !byShort_.lookup(hashOf(*plain, false), [&](size_t j) { return shortName(j) == *plain; }))
-      assignShortName(i, *plain);
-    else
-      needAlias.push_back(static_cast<uint32_t>(i));
+    if (!plain || !takeShortName(i, *plain)) needAlias.push_back(static_cast<uint32_t>(i));
   }
 
   // Aliases in sorted host order: each one takes the lowest free ~N above
@@ -229,26 +247,25 @@ FolderNames::FolderNames(FolderListing listing, const FolderNames* previous) {
   // for each tail width is tried before the map.
   std::unordered_map<std::string, unsigned> nextTail;
   struct LastCounter {
-    std::string key;
+    AliasKey key;
     unsigned* next = nullptr;
   };
   LastCounter last[widestTail + 1];
   for (uint32_t i : needAlias) {
-    const AliasBasis basis = aliasBasis(hostName(i));
+    const AliasParts parts = aliasParts(hostName(i));
     bool named = false;
     for (int width = 2, low = 1; width <= widestTail && !named; ++width, low *= 10) {
-      const size_t keep = std::min<size_t>(basis.name.size(), static_cast<size_t>(8 - width));
-      std::string key = basis.name.substr(0, keep) + '.' + basis.ext;
+      const AliasKey key = AliasKey::of(parts, width);
       LastCounter& cached = last[width];
-      if (!cached.next || key != cached.key) {
-        cached.next = &nextTail.try_emplace(key + static_cast<char>('0' + width), static_cast<unsigned>(low)).first->second;
-        cached.key = std::move(key);
+      if (!cached.next || !(key == cached.key)) {
+        cached.next = &nextTail.try_emplace(std::string(key.view()) + static_cast<char>('0' + width), low).first->second;
+        cached.key = key;
       }
       unsigned& next = *cached.next;
       for (; next < static_cast<unsigned>(low) * 10; ++next) {
-        const std::string alias = makeShortAlias(basis, next);
-        if (byShort_.lookup(hashOf(alias, false), [&](size_t j) { return shortName(j) == alias; })) continue;
-        assignShortName(i, alias);
+        char alias[16];
+        const size_t length = writeShortAlias(parts, next, alias);
+        if (!takeShortName(i, std::string_view(alias, length))) continue;
         ++next;
         named = true;
         break;

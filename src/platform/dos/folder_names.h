@@ -103,7 +103,8 @@ class FolderNames {
     PagedVector<uint32_t> slots_;
   };
 
-  void assignShortName(size_t i, std::string_view shortName);
+  // Gives entry `i` the 8.3 name unless another entry has it; false then.
+  bool takeShortName(size_t i, std::string_view shortName);
 
   PagedVector<char> pool_;  // the host names in the order the folder read gave them
   PagedVector<Entry> entries_;

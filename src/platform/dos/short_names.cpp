@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace kf {
 
@@ -75,40 +76,57 @@ bool isShortName(std::string_view name) {
   return valid(base) && valid(ext);
 }
 
-AliasBasis aliasBasis(std::string_view hostName) {
+AliasParts aliasParts(std::string_view hostName) {
   size_t start = hostName.find_first_not_of(". ");
   std::string_view body = start == std::string_view::npos ? std::string_view{} : hostName.substr(start);
   size_t lastDot = body.rfind('.');
   std::string_view namePart = lastDot == std::string_view::npos ? body : body.substr(0, lastDot);
   std::string_view extPart = lastDot == std::string_view::npos ? std::string_view{} : body.substr(lastDot + 1);
-  char name[8], ext[3];
-  const size_t nameLength = aliasChars(namePart, name, sizeof name);
-  const size_t extLength = aliasChars(extPart, ext, sizeof ext);
-  AliasBasis basis;
-  basis.name = nameLength ? std::string(name, nameLength) : std::string("_");
-  basis.ext.assign(ext, extLength);
-  return basis;
+  AliasParts parts;
+  parts.nameLength = static_cast<uint8_t>(aliasChars(namePart, parts.name, sizeof parts.name));
+  parts.extLength = static_cast<uint8_t>(aliasChars(extPart, parts.ext, sizeof parts.ext));
+  if (parts.nameLength == 0) {
+    parts.name[0] = '_';
+    parts.nameLength = 1;
+  }
+  return parts;
 }
 
-std::string makeShortAlias(std::string_view hostName, unsigned n) { return makeShortAlias(aliasBasis(hostName), n); }
+AliasBasis aliasBasis(std::string_view hostName) {
+  const AliasParts parts = aliasParts(hostName);
+  return AliasBasis{std::string(parts.name, parts.nameLength), std::string(parts.ext, parts.extLength)};
+}
 
-std::string makeShortAlias(const AliasBasis& basis, unsigned n) {
-  char tail[12];
-  size_t tailLength = 0;
-  tail[tailLength++] = '~';
+size_t writeShortAlias(const AliasParts& parts, unsigned n, char* out) {
   char digits[10];
   size_t count = 0;
   do {
     digits[count++] = static_cast<char>('0' + n % 10);
     n /= 10;
   } while (n > 0 && count < sizeof digits);
-  while (count > 0 && tailLength < sizeof tail) tail[tailLength++] = digits[--count];
-  const size_t keep = std::min(basis.name.size(), tailLength < 8 ? 8 - tailLength : 0);
-  std::string alias;
-  alias.reserve(12);
-  alias.append(basis.name, 0, keep).append(tail, tailLength);
-  if (!basis.ext.empty()) alias.append(1, '.').append(basis.ext);
-  return alias;
+  const size_t tailLength = count + 1;
+  const size_t keep = tailLength < 8 ? std::min<size_t>(parts.nameLength, 8 - tailLength) : 0;
+  size_t length = 0;
+  for (size_t i = 0; i < keep; ++i) out[length++] = parts.name[i];
+  out[length++] = '~';
+  while (count > 0) out[length++] = digits[--count];
+  if (parts.extLength > 0) {
+    out[length++] = '.';
+    for (size_t i = 0; i < parts.extLength; ++i) out[length++] = parts.ext[i];
+  }
+  return length;
+}
+
+std::string makeShortAlias(std::string_view hostName, unsigned n) { return makeShortAlias(aliasBasis(hostName), n); }
+
+std::string makeShortAlias(const AliasBasis& basis, unsigned n) {
+  AliasParts parts;
+  parts.nameLength = static_cast<uint8_t>(std::min<size_t>(basis.name.size(), sizeof parts.name));
+  std::memcpy(parts.name, basis.name.data(), parts.nameLength);
+  parts.extLength = static_cast<uint8_t>(std::min<size_t>(basis.ext.size(), sizeof parts.ext));
+  std::memcpy(parts.ext, basis.ext.data(), parts.extLength);
+  char out[16];
+  return std::string(out, writeShortAlias(parts, n, out));
 }
 
 bool isTypedNameAllowed(std::string_view component) {
