@@ -141,6 +141,7 @@ bool PrinterDevice::open() {
   commandErr_.clear();
   commandDone_ = false;
   commandStatus_ = 0;
+  lastCommandPid_ = -1;
   switch (target_.kind) {
     case PrinterTarget::Kind::standardOutput:
       fd_ = STDOUT_FILENO;
@@ -150,6 +151,7 @@ bool PrinterDevice::open() {
       break;
     case PrinterTarget::Kind::command:
       command_ = startPrinterCommand(target_.where, environment_, commandOutput_, commandPipeBytes);
+      lastCommandPid_ = command_.pid;
       if (!command_.running()) fail(describe("the printer command cannot start", errno));
       fd_ = command_.inputFd;
       break;
@@ -333,6 +335,8 @@ bool PrinterDevice::finish(int graceMs) {
       closeFd(command_.inputFd);
       fd_ = -1;
       if (command_.running() && !commandDone_) {
+        // Only a job handed over whole is waited for.
+        if (abandoned_ || !healthy_) graceMs = 0;
         const uint64_t deadline = nowMs() + static_cast<uint64_t>(std::max(graceMs, 0));
         for (;;) {
           readCommandOutput();
