@@ -121,7 +121,7 @@ const FailingTarget failingTargets[] = {
        return "|cd '" + spool.path().string() +
               "' && if [ -e started ]; then cat > part2; else touch started; head -c 3000 > part1; fi";
      },
-     [](const TemporaryFolder&) {}, "printer command ended before the end of the job (exit status 0)"},
+     [](const TemporaryFolder&) {}, "ended early, exit status 0"},
 };
 
 class FailsPartWay : public PrinterWait, public ::testing::WithParamInterface<FailingTarget> {};
@@ -224,7 +224,7 @@ TEST_F(PrinterWait, TheNoticeGivesTheCommandsStatusAndFirstErrorLine) {
   const auto notice = lastWaitShowing(11, "PRINTER NOT READY or Serial Printer.");
   ASSERT_TRUE(notice);
   const std::string cause = (*notice)[15].substr(21, 39) + (*notice)[16].substr(21, 39);
-  EXPECT_NE(cause.find("printer command failed (exit status 3): printer on fire"), std::string::npos) << cause;
+  EXPECT_NE(cause.find("exit status 3: printer on fire"), std::string::npos) << cause;
   EXPECT_EQ(cause.find("second line"), std::string::npos);
   EXPECT_EQ((*notice)[14].substr(21, 33), "then set it up in the setup menu.");
 }

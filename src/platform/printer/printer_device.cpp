@@ -166,7 +166,7 @@ void PrinterDevice::fail(const std::string& reason) {
 }
 
 std::string PrinterDevice::commandFailure(const std::string& what) const {
-  std::string text = "printer command " + what + " (" + statusText(commandStatus_) + ")";
+  std::string text = what + statusText(commandStatus_);
   const std::string said = firstLine(commandErr_);
   if (!said.empty()) text += ": " + said;
   return text;
@@ -194,7 +194,7 @@ void PrinterDevice::checkCommand() {
   // A command that read everything sent so far is judged when the job
   // ends, or when the next bytes find nobody to read them.
   if (open_ && healthy_ && !abandoned_ && (pending() > 0 || unreadBytes() > 0))
-    fail(commandFailure("ended before the end of the job"));
+    fail(commandFailure("ended early, "));
 }
 
 bool PrinterDevice::stalled() const {
@@ -356,9 +356,9 @@ bool PrinterDevice::finish(int graceMs) {
       if (commandDone_) {
         if (healthy_ && !abandoned_) {
           if (!(WIFEXITED(commandStatus_) && WEXITSTATUS(commandStatus_) == 0))
-            fail(commandFailure("failed"));
+            fail(commandFailure(""));
           else if (unread > 0)
-            fail(commandFailure("ended without reading " + std::to_string(unread) + " bytes of the job"));
+            fail(commandFailure(std::to_string(unread) + " bytes of the job unread, "));
         }
         closeFd(command_.pidFd);
       } else if (abandoned_ || !healthy_ || unread > 0) {

@@ -128,6 +128,7 @@ class PrinterDevice {
   // Notices the command's end during the job.
   void checkCommand();
   bool stalled() const;
+  // "<what>exit status N: <the first line of its error output>".
   std::string commandFailure(const std::string& what) const;
   size_t unreadBytes() const;
   void openFile();
