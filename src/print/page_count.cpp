@@ -31,6 +31,27 @@ PageCounter::PageCounter(const SettingsBlock& settings) {
   if (translate_) translation_ = boxTranslationTable(settings.boxChars);
 }
 
+inline void PageCounter::endLine(Mode& m) {
+  if (m.pageLines + 1 < m.linesPerPage)
+    ++m.pageLines;
+  else
+    endLines(m, 1);
+}
+
+void PageCounter::addLineFeed() {
+  // The line feed in every mode: it ends the line, unless it passes the
+  // blank-line limit of mode 2 or 3.
+  for (int i = 0; i < modes; ++i) {
+    Mode& m = state_[static_cast<size_t>(i)];
+    m.column = 0;
+    if (i >= 2) {
+      if (m.blankRun < blankRunCap) ++m.blankRun;
+      if (m.blankRun > (i == 2 ? 2u : 1u)) continue;
+    }
+    endLine(m);
+  }
+}
+
 void PageCounter::endLines(Mode& m, uint64_t lines) {
   if (lines == 0) return;
   if (m.pageLines >= m.linesPerPage) {
@@ -52,10 +73,14 @@ void PageCounter::addPlainRun(size_t length, bool endsBlankRun) {
   for (int i = 0; i < modes; ++i) {
     Mode& m = state_[static_cast<size_t>(i)];
     const uint64_t columns = m.column + static_cast<uint64_t>(length);
-    m.column = static_cast<uint32_t>(columns % lineColumns);
-    endLines(m, columns / lineColumns);
-    if (endsBlankRun && i >= 2) m.blankRun = 0;
+    if (columns < lineColumns) {
+      m.column = static_cast<uint32_t>(columns);  // the line goes on: most runs
+    } else {
+      m.column = static_cast<uint32_t>(columns % lineColumns);
+      endLines(m, columns / lineColumns);
+    }
   }
+  if (endsBlankRun) state_[2].blankRun = state_[3].blankRun = 0;
 }
 
 void PageCounter::addSpecial(uint8_t byte) {
@@ -131,7 +156,13 @@ void PageCounter::add(const uint8_t* bytes, size_t count) {
         ++run;
       }
       if (run > i) addPlainRun(run - i, endsBlankRun);
-      if (run < length) addSpecial(from[run++]);
+      if (run < length) {
+        const uint8_t special = from[run++];
+        if (special == lineFeed)
+          addLineFeed();
+        else
+          addSpecial(special);
+      }
       i = run;
     }
   }

@@ -33,12 +33,15 @@ class PageCounter {
     uint32_t blankRun = 0;
     uint32_t linesPerPage = 0;
   };
-  // `lines` line ends on the page of `m`.
+  // `lines` line ends on the page of `m`; endLine for one, mostly only
+  // counted.
   static void endLines(Mode& m, uint64_t lines);
+  static void endLine(Mode& m);
   // A run of bytes that are plain in every mode (no control byte but TAB
   // and CR); `endsBlankRun` when one of them is neither a space nor a CR.
   void addPlainRun(size_t length, bool endsBlankRun);
   void addSpecial(uint8_t byte);
+  void addLineFeed();
 
   std::array<Mode, modes> state_{};
   bool filter_ = false;
