@@ -11,7 +11,7 @@ namespace kf {
 namespace {
 constexpr int abortGraceMs = 200;     // what a printer may still take after Esc Esc
 constexpr int commandGraceMs = 500;   // a command's time to end after its input has
-constexpr int destinationShownDelays = 15;  // short delays the destination stays on the strip
+constexpr int destinationShownDelays = 10;  // short delays the destination stays on the strip
 
 using Clock = std::chrono::steady_clock;
 

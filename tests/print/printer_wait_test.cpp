@@ -172,6 +172,8 @@ TEST_F(PrinterWait, EscAtASlowReaderBringsTheQuestionAtOnce) {
   ASSERT_TRUE(shown) << "the abort question never showed";
   EXPECT_LT(msBetween(escAt, *shown), 100.0);
   EXPECT_LT(msBetween(lastAnswerAt, back), 1000.0);
+  RecordProperty("heard_ms", std::to_string(msBetween(escAt, *shown)));
+  RecordProperty("back_ms", std::to_string(msBetween(lastAnswerAt, back)));
   EXPECT_TRUE(processGroupGone(printer.commandPid()));
 }
 
@@ -202,6 +204,7 @@ TEST_P(StuckPrinter, IsLeftWithinASecondWithNoProcessLeft) {
   const Clock::time_point back = Clock::now();
 
   EXPECT_LT(msBetween(lastAnswerAt, back), 1000.0);
+  RecordProperty("back_ms", std::to_string(msBetween(lastAnswerAt, back)));
   EXPECT_TRUE(processGroupGone(printer.commandPid()));
   if (c.promptRow) {
     const auto prompt = lastWaitShowing(3, "Print Error!");
