@@ -137,7 +137,7 @@ void PrintEngine::showJobDestination() {
 bool PrintEngine::showFailureCause(int row, int col, int width, int belowRow, int belowLeft, int belowRight) {
   const std::string cause = asCells(printer_.failureReason());
   if (cause.empty()) return false;
-  screen_.printAt(row, col, cause.substr(0, static_cast<size_t>(width)).c_str());
+  if (width > 0) screen_.printAt(row, col, cause.substr(0, static_cast<size_t>(width)).c_str());
   if (cause.size() <= static_cast<size_t>(width)) return false;
   const WindowRect window = screen_.TextWindow;
   screen_.setWindow(belowRow, belowLeft, belowRow, belowRight);

@@ -241,3 +241,41 @@ TEST_F(PrinterWait, AJobIntoAFileNamesTheFile) {
 
 }  // namespace
 }  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+// F in the Print menu: one form feed, never held by the printer, and a
+// failure said below the notice.
+struct LoneFormFeedCase {
+  const char* name;
+  const char* setting;
+  const char* cause;  // on row 20, or nullptr for none
+};
+
+const LoneFormFeedCase loneFormFeedCases[] = {
+    {"ToAFullDevice", "/dev/full", "/dev/full: No space left on device"},
+    {"ToAStuckCommand", "|sleep 119.832", "the printer command did not read the end of the job"},
+    {"ToACommandThatFails", "|cat >/dev/null; echo 'out of paper' >&2; exit 2", "exit status 2: out of paper"},
+};
+
+class LoneFormFeed : public PrinterWait, public ::testing::WithParamInterface<LoneFormFeedCase> {};
+
+TEST_P(LoneFormFeed, NeverHoldsTheMenuAndSaysWhyItFailed) {
+  const LoneFormFeedCase& c = GetParam();
+  printInto(c.setting);
+  showList({"A.TXT"});
+  keys({asciiKey('f'), asciiKey('x'), keys::esc});
+  const Clock::time_point start = Clock::now();
+  engine.showPrintMenu();
+  EXPECT_LT(msBetween(start, Clock::now()), 2000.0);
+  EXPECT_TRUE(firstShown(18, "Form Feed sent!", start));
+  EXPECT_TRUE(firstShown(20, c.cause, start)) << c.cause;
+  EXPECT_TRUE(processGroupGone(printer.commandPid()) || printer.commandPid() < 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, LoneFormFeed, ::testing::ValuesIn(loneFormFeedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kf::test
