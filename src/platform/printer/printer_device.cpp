@@ -346,9 +346,9 @@ bool PrinterDevice::finish(int graceMs) {
           }
           const uint64_t now = nowMs();
           if (now >= deadline) break;
-          const std::vector<DeviceWait> w = waits();
-          pollDevices(w, static_cast<int>(std::min<uint64_t>(deadline - now, command_.pidFd >= 0 ? deadline - now
-                                                                                              : noPidFdPollMs)));
+          uint64_t waitMs = deadline - now;
+          if (command_.pidFd < 0 && waitMs > static_cast<uint64_t>(noPidFdPollMs)) waitMs = noPidFdPollMs;
+          pollDevices(waits(), static_cast<int>(waitMs));
         }
       }
       readCommandOutput();
