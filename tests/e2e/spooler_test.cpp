@@ -122,7 +122,7 @@ class TwoMarkedFiles : public PrintEngineTest {
   // On the fault prompt (its free row and the one below it) or the notice.
   bool failureShown(const std::string& text) const {
     for (const auto& shot : snapshots) {
-      const std::string prompt = shot[4] + shot[6], notice = shot[15].substr(21, 39) + shot[16].substr(21, 39);
+      const std::string prompt = shot[4] + " " + shot[6], notice = shot[15].substr(21, 39) + " " + shot[16].substr(21);
       if (prompt.find(text) != std::string::npos || notice.find(text) != std::string::npos) return true;
     }
     return false;

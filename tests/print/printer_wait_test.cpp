@@ -226,7 +226,7 @@ TEST_F(PrinterWait, TheNoticeGivesTheCommandsStatusAndFirstErrorLine) {
   engine.runPrintJob(false);
   const auto notice = lastWaitShowing(11, "PRINTER NOT READY or Serial Printer.");
   ASSERT_TRUE(notice);
-  const std::string cause = (*notice)[15].substr(21, 39) + (*notice)[16].substr(21, 39);
+  const std::string cause = (*notice)[15].substr(21, 39) + " " + (*notice)[16].substr(21);
   EXPECT_NE(cause.find("exit status 3: printer on fire"), std::string::npos) << cause;
   EXPECT_EQ(cause.find("second line"), std::string::npos);
   EXPECT_EQ((*notice)[14].substr(21, 33), "then set it up in the setup menu.");
