@@ -39,7 +39,9 @@ TEST_F(CommandInput, AClickOnTheTopBoxAboveAWordOpensItsMenu) {
   t.click(3, 72);
   EXPECT_TRUE(quitMenuOpen(t));
   t.key(keys::esc);
-  t.click(3, 4);  // View: not there yet, nothing happens
+  t.click(3, 4);
+  EXPECT_EQ(t.text(6, 2, 11), "[V]iew file");
+  t.key(keys::esc);
   EXPECT_EQ(barCell(t), (CellPos{5, 1}));
   EXPECT_FALSE(quitMenuOpen(t));
 }

@@ -5,9 +5,12 @@
 namespace kf::test {
 namespace {
 
-enum class Menu { none, xDrive, dir, set, help, quit };
+enum class Menu { none, view, print, redirect, xDrive, dir, set, help, quit };
 
 Menu openMenu(const TestApp& t) {
+  if (t.text(6, 2, 11) == "[V]iew file") return Menu::view;
+  if (t.text(8, 10, 10) == "  [P]rint ") return Menu::print;
+  if (t.text(8, 21, 28) == " [R]edirect to an ASCII file") return Menu::redirect;
   if (t.text(5, 33, 21) == "Enter letter of Drive") return Menu::xDrive;
   if (t.text(6, 48, 14) == "[D] change Dir") return Menu::dir;
   if (t.text(6, 55, 10) == "[S]ettings") return Menu::set;
@@ -27,19 +30,19 @@ class MenuChain : public ::testing::Test {
   TestApp t;
 };
 
-TEST_F(MenuChain, RightWalksAlongTheBarAndLeavesAtTheMissingViewMenu) {
+TEST_F(MenuChain, RightWalksAlongTheBarAndLeavesAtTheMissingFileMenu) {
   t.key(asciiKey('x'));
-  for (Menu next : {Menu::dir, Menu::set, Menu::help, Menu::quit, Menu::none}) {
+  for (Menu next : {Menu::dir, Menu::set, Menu::help, Menu::quit, Menu::view, Menu::print, Menu::none}) {
     t.key(keys::right);
     EXPECT_EQ(openMenu(t), next);
   }
   expectListKept();
 }
 
-TEST_F(MenuChain, LeftWalksBackAndLeavesAtTheMissingRedirectMenu) {
+TEST_F(MenuChain, LeftWalksBackAndLeavesAtTheMissingFileMenu) {
   t.key(keys::esc);
   ASSERT_EQ(openMenu(t), Menu::quit);
-  for (Menu next : {Menu::help, Menu::set, Menu::dir, Menu::xDrive, Menu::none}) {
+  for (Menu next : {Menu::help, Menu::set, Menu::dir, Menu::xDrive, Menu::redirect, Menu::none}) {
     t.key(keys::left);
     EXPECT_EQ(openMenu(t), next);
   }
@@ -58,15 +61,18 @@ TEST_P(MenuEdgeClick, AClickOnAnEdgeIsLikeTheArrowKey) {
   t.key(asciiKey(GetParam().openKey));
   t.click(GetParam().row, GetParam().col);
   EXPECT_EQ(openMenu(t), GetParam().next);
+  if (GetParam().next != Menu::none) t.key(keys::esc);
   expectListKept();
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, MenuEdgeClick,
-                         ::testing::Values(EdgeCase{'x', 6, 20, Menu::none}, EdgeCase{'x', 6, 60, Menu::dir},
+                         ::testing::Values(EdgeCase{'x', 6, 20, Menu::redirect}, EdgeCase{'x', 6, 60, Menu::dir},
                                            EdgeCase{'d', 6, 40, Menu::xDrive}, EdgeCase{'d', 6, 75, Menu::set},
                                            EdgeCase{'s', 6, 49, Menu::dir}, EdgeCase{'s', 6, 75, Menu::help},
                                            EdgeCase{'h', 8, 50, Menu::set}, EdgeCase{'h', 8, 79, Menu::quit},
-                                           EdgeCase{'q', 7, 50, Menu::help}, EdgeCase{'q', 7, 79, Menu::none}));
+                                           EdgeCase{'q', 7, 50, Menu::help}, EdgeCase{'q', 7, 79, Menu::view},
+                                           EdgeCase{'v', 6, 0, Menu::quit}, EdgeCase{'v', 7, 17, Menu::print},
+                                           EdgeCase{'r', 9, 10, Menu::none}, EdgeCase{'r', 9, 70, Menu::xDrive}));
 
 TEST_F(MenuChain, TheSetMenuStaysOpenOnItsItemUntilAbort) {
   t.key(asciiKey('s'));
