@@ -38,6 +38,11 @@ void TextViewer::scrollTextArea(bool up) {
 }
 
 void TextViewer::drawReadingBox() {
+  if (textArea_ == TextArea::readingBoxOnly) {
+    // Still up, on a clear text area.
+    paintWhileBusy();
+    return;
+  }
   const WindowRect window = screen_.TextWindow;
   const CursorPosition pos = screen_.CursorPos;
   screen_.setWindow(7, 30, 9, 50);

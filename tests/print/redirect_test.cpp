@@ -12,7 +12,6 @@ namespace {
 
 bool redirectMenuOpen(const TestApp& t) { return t.text(8, 21, 28) == " [R]edirect to an ASCII file"; }
 bool targetPromptOpen(const TestApp& t) { return t.text(9, 2, 29) == " Enter Filename to Redirect: "; }
-std::string message(const TestApp& t) { return t.text(13, 8, 31); }
 
 class Redirect : public ::testing::Test {
  protected:
