@@ -118,6 +118,9 @@ class Screen {
   void saveKeyboardFlags();
   void restoreKeyboardFlags();
   std::optional<KeyCode> waitKeyOrClick();
+  // Leaves a message on the screen for `ms`, cut short by a key or a mouse
+  // button, which stays for whoever reads input next.
+  void holdMessage(int ms);
 
   // ----- mouse -----
   bool mousePresent = false;

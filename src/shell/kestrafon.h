@@ -8,6 +8,7 @@
 
 #include "browser/browser.h"
 #include "fileops/change_directory.h"
+#include "fileops/file_operations.h"
 #include "help/help.h"
 #include "platform/console.h"
 #include "platform/dos/dos.h"
@@ -48,6 +49,7 @@ class Kestrafon {
   Browser browser;
   Help help;
   DirectoryChange directoryChange;
+  FileOperations fileOps;
   CommandHooks hooks;
   CommandInput commands;
   PrinterDevice printer;

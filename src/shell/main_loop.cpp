@@ -91,6 +91,7 @@ LoopStep Kestrafon::dispatch(uint8_t command) {
   switch (command) {
     case 0x1B: return openMenu(menuNumber::quit);
     case 'P': return openMenu(menuNumber::print);
+    case 'F': return openMenu(menuNumber::file);
     case 0x0D: return enterOnEntry();
     case 'D':
       browser.readNameAt(browser.currentName());
@@ -131,11 +132,14 @@ LoopStep Kestrafon::openMenu(int number) {
           return shell.rescanRequested ? LoopStep::fullRedraw : LoopStep::takeCommand;
         }
         break;
+      case menuNumber::file:
+        fileOps.fileCommand();
+        if (shell.rescanRequested) return LoopStep::fullRedraw;
+        break;
       case menuNumber::quit:
         if (quitMenu() == 'Y') return LoopStep::quit;
         break;
       default:
-        // The File menu joins here when it exists.
         return LoopStep::takeCommand;
     }
     // A menu left with Esc keeps its own number; Left and Right name the
