@@ -121,7 +121,9 @@ TEST_F(Redirect, TheMenuShowsTheModeAndTheBoxSetAndChainsToItsNeighbours) {
   EXPECT_EQ(t.text(5, 33, 21), "Enter letter of Drive");
   t.key(keys::left);
   EXPECT_TRUE(redirectMenuOpen(t));
-  t.key(keys::left);  // the File menu is not there: back to the list
+  t.key(keys::left);
+  EXPECT_EQ(t.text(7, 16, 21), "  [C]opy   mark files");
+  t.key(keys::esc);
   EXPECT_FALSE(redirectMenuOpen(t));
   t.click(3, 30);  // the word on the menu bar
   EXPECT_TRUE(redirectMenuOpen(t));

@@ -92,6 +92,7 @@ TEST_F(SetupTest, AfterCtrlBTheLeftButtonMarksAsTheRightOneDid) {
   EXPECT_TRUE(markerGlyph::isMarked(t.charAt(5, 13)));
   t.key(ctrlKey('B'));
   t.click(5, 3);  // a left click again: the mark stays
+  t.key(keys::esc);  // the click on the file under the bar opened its View menu
   EXPECT_TRUE(markerGlyph::isMarked(t.charAt(5, 13)));
 }
 

@@ -5,11 +5,12 @@
 namespace kf::test {
 namespace {
 
-enum class Menu { none, view, print, redirect, xDrive, dir, set, help, quit };
+enum class Menu { none, view, print, file, redirect, xDrive, dir, set, help, quit };
 
 Menu openMenu(const TestApp& t) {
   if (t.text(6, 2, 11) == "[V]iew file") return Menu::view;
   if (t.text(8, 10, 10) == "  [P]rint ") return Menu::print;
+  if (t.text(7, 16, 21) == "  [C]opy   mark files") return Menu::file;
   if (t.text(8, 21, 28) == " [R]edirect to an ASCII file") return Menu::redirect;
   if (t.text(5, 33, 21) == "Enter letter of Drive") return Menu::xDrive;
   if (t.text(6, 48, 14) == "[D] change Dir") return Menu::dir;
@@ -30,22 +31,28 @@ class MenuChain : public ::testing::Test {
   TestApp t;
 };
 
-TEST_F(MenuChain, RightWalksAlongTheBarAndLeavesAtTheMissingFileMenu) {
+TEST_F(MenuChain, RightWalksAllTheWayRoundTheBar) {
   t.key(asciiKey('x'));
-  for (Menu next : {Menu::dir, Menu::set, Menu::help, Menu::quit, Menu::view, Menu::print, Menu::none}) {
+  for (Menu next : {Menu::dir, Menu::set, Menu::help, Menu::quit, Menu::view, Menu::print, Menu::file,
+                    Menu::redirect, Menu::xDrive}) {
     t.key(keys::right);
     EXPECT_EQ(openMenu(t), next);
   }
+  t.key(keys::esc);
+  EXPECT_EQ(openMenu(t), Menu::none);
   expectListKept();
 }
 
-TEST_F(MenuChain, LeftWalksBackAndLeavesAtTheMissingFileMenu) {
+TEST_F(MenuChain, LeftWalksAllTheWayRoundTheBar) {
   t.key(keys::esc);
   ASSERT_EQ(openMenu(t), Menu::quit);
-  for (Menu next : {Menu::help, Menu::set, Menu::dir, Menu::xDrive, Menu::redirect, Menu::none}) {
+  for (Menu next : {Menu::help, Menu::set, Menu::dir, Menu::xDrive, Menu::redirect, Menu::file, Menu::print,
+                    Menu::view, Menu::quit}) {
     t.key(keys::left);
     EXPECT_EQ(openMenu(t), next);
   }
+  t.key(keys::esc);
+  EXPECT_EQ(openMenu(t), Menu::none);
   expectListKept();
 }
 
@@ -72,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, MenuEdgeClick,
                                            EdgeCase{'h', 8, 50, Menu::set}, EdgeCase{'h', 8, 79, Menu::quit},
                                            EdgeCase{'q', 7, 50, Menu::help}, EdgeCase{'q', 7, 79, Menu::view},
                                            EdgeCase{'v', 6, 0, Menu::quit}, EdgeCase{'v', 7, 17, Menu::print},
-                                           EdgeCase{'r', 9, 10, Menu::none}, EdgeCase{'r', 9, 70, Menu::xDrive}));
+                                           EdgeCase{'r', 9, 10, Menu::file}, EdgeCase{'r', 9, 70, Menu::xDrive}));
 
 TEST_F(MenuChain, TheSetMenuStaysOpenOnItsItemUntilAbort) {
   t.key(asciiKey('s'));
@@ -83,6 +90,7 @@ TEST_F(MenuChain, TheSetMenuStaysOpenOnItsItemUntilAbort) {
   EXPECT_EQ(t.attrAt(6, 51), 0x31);
   EXPECT_EQ(t.attrAt(6, 69), 0x31);
   t.key(asciiKey('s'));
+  t.key(keys::esc);  // leaves the settings screen
   EXPECT_EQ(openMenu(t), Menu::set);
   EXPECT_EQ(t.attrAt(6, 51), 0x31);
   t.key(keys::down);
