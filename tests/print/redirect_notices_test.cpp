@@ -59,6 +59,21 @@ INSTANTIATE_TEST_SUITE_P(Redirect, TargetNotCreated,
                                            CreateCase{"NoSuchDrive", "Q:\\OUT.TXT", "Incorrect Drive"}),
                          [](const auto& info) { return info.param.name; });
 
+// A folder exists, so the overwrite question comes first; the answer Y
+// then fails, and the cause stands alone on the row.
+TEST_F(RedirectNotices, AFolderAsTheTargetIsNotOverwritten) {
+  std::filesystem::create_directory(drive.path() / "SUB");
+  drive.write("A.TXT", numberedLines(10));
+  showList({"A.TXT"});
+  typed("SUB");
+  keys({keys::enter, asciiKey('y')});
+  redirect.redirectEntryUnderBar();
+  EXPECT_TRUE(shown(13, 9, " File Exist!  Overwrite? (y/n)"));
+  EXPECT_TRUE(shown(13, 8, "No Access" + std::string(23, ' ')));
+  EXPECT_TRUE(std::filesystem::is_directory(drive.path() / "SUB"));
+  EXPECT_EQ(drive.read("A.TXT"), numberedLines(10));
+}
+
 // A full disk: the file size limit makes the host refuse the rest of a write
 // as a full disk would. In a child process, so that the limit stays there.
 TEST_F(RedirectNotices, ADiskFullRemovesThePartialTargetAndKeepsTheSource) {
