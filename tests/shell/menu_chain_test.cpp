@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../browser/browser_test_support.h"
+#include "harness/test_names.h"
 
 namespace kf::test {
 namespace {
@@ -11,7 +12,7 @@ Menu openMenu(const TestApp& t) {
   if (t.text(6, 2, 11) == "[V]iew file") return Menu::view;
   if (t.text(8, 10, 10) == "  [P]rint ") return Menu::print;
   if (t.text(7, 16, 21) == "  [C]opy   mark files") return Menu::file;
-  if (t.text(8, 21, 28) == " [R]edirect to an ASCII file") return Menu::redirect;
+  if (t.text(8, 22, 27) == "[R]edirect to an ASCII file") return Menu::redirect;
   if (t.text(5, 33, 21) == "Enter letter of Drive") return Menu::xDrive;
   if (t.text(6, 48, 14) == "[D] change Dir") return Menu::dir;
   if (t.text(6, 55, 10) == "[S]ettings") return Menu::set;
@@ -68,7 +69,7 @@ TEST_P(MenuEdgeClick, AClickOnAnEdgeIsLikeTheArrowKey) {
   t.key(asciiKey(GetParam().openKey));
   t.click(GetParam().row, GetParam().col);
   EXPECT_EQ(openMenu(t), GetParam().next);
-  if (GetParam().next != Menu::none) t.key(keys::esc);
+  t.key(keys::esc);  // the View and Print menus cover the mark
   expectListKept();
 }
 
@@ -79,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(Edges, MenuEdgeClick,
                                            EdgeCase{'h', 8, 50, Menu::set}, EdgeCase{'h', 8, 79, Menu::quit},
                                            EdgeCase{'q', 7, 50, Menu::help}, EdgeCase{'q', 7, 79, Menu::view},
                                            EdgeCase{'v', 6, 0, Menu::quit}, EdgeCase{'v', 7, 17, Menu::print},
-                                           EdgeCase{'r', 9, 10, Menu::file}, EdgeCase{'r', 9, 70, Menu::xDrive}));
+                                           EdgeCase{'r', 9, 10, Menu::file}, EdgeCase{'r', 9, 70, Menu::xDrive}),
+                         namedBy([](const EdgeCase& c) {
+                           return std::string("menu ") + c.openKey + " column " + std::to_string(c.col);
+                         }));
 
 TEST_F(MenuChain, TheSetMenuStaysOpenOnItsItemUntilAbort) {
   t.key(asciiKey('s'));
@@ -89,8 +93,9 @@ TEST_F(MenuChain, TheSetMenuStaysOpenOnItsItemUntilAbort) {
   EXPECT_EQ(t.charAt(4, 61), 0xC8);
   EXPECT_EQ(t.attrAt(6, 51), 0x31);
   EXPECT_EQ(t.attrAt(6, 69), 0x31);
-  t.key(asciiKey('s'));
-  t.key(keys::esc);  // leaves the settings screen
+  t.key(asciiKey('s'));  // the settings screen, over the menu
+  EXPECT_EQ(t.text(7, 3, 16), "DEFAULT SETTINGS");
+  t.key(keys::esc);
   EXPECT_EQ(openMenu(t), Menu::set);
   EXPECT_EQ(t.attrAt(6, 51), 0x31);
   t.key(keys::down);
