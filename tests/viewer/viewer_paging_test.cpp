@@ -129,8 +129,16 @@ TEST_F(ViewerTest, AnEmptyFileShowsItsNoticeAndReturns) {
   const std::string list = screenWithoutFreeSpace(t);
   const int beeps = t.beeps();
   t.key(asciiKey('v'));
+  bool noticeShown = false;
+  t.console().setPresentHandler([&](const VideoMemory& video, PointerCell) {
+    std::string text;
+    for (int c = 35; c < 46; ++c) text.push_back(static_cast<char>(video.charAt(12 * 80 + c)));
+    noticeShown = noticeShown || text == "EMPTY FILE!";
+  });
   const uint64_t before = t.console().monotonicMs();
   t.key(asciiKey('v'));
+  t.console().setPresentHandler(nullptr);
+  EXPECT_TRUE(noticeShown);
   EXPECT_EQ(t.beeps(), beeps + 1);
   // "EMPTY FILE!" stays for 20 short delays of 40 ms.
   EXPECT_EQ(t.console().monotonicMs() - before, 800u);
