@@ -1,5 +1,7 @@
 #include "fileops/change_directory.h"
 
+#include "screen/screen_state_guard.h"
+
 namespace kf {
 
 namespace {
@@ -42,8 +44,7 @@ void DirectoryChange::enterDirectoryUnderBar() {
 }
 
 void DirectoryChange::askForPath() {
-  const WindowRect savedWindow = screen_.TextWindow;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.setWindow(20, 0, 23, 79);
   screen_.CurrentAttr = settings_.hiliteAttr;
   screen_.pushWindow();
@@ -80,18 +81,15 @@ void DirectoryChange::askForPath() {
   }
   screen_.hideCursor();
   screen_.popWindow();
-  screen_.TextWindow = savedWindow;
-  screen_.CurrentAttr = savedAttr;
 }
 
 void DirectoryChange::changeDirectory(CursorPosition barPosition) {
-  const CursorPosition saved = screen_.CursorPos;
+  const ScreenStateGuard saved(screen_);
   screen_.CursorPos = barPosition;
   if (browser_.entryKindUnderBar() == EntryKind::directory)
     enterDirectoryUnderBar();
   else
     askForPath();
-  screen_.CursorPos = saved;
 }
 
 }  // namespace kf

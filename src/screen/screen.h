@@ -82,6 +82,10 @@ class Screen {
   void clearScreen();
   void scrollWindowUp();
   void scrollWindowDown();
+  // INT 10h functions 06h and 07h on a rectangle of the caller's: scroll by
+  // `lines`, the freed rows blank in CurrentAttr.
+  void scrollRectUp(int top, int left, int bottom, int right, int lines);
+  void scrollRectDown(int top, int left, int bottom, int right, int lines);
   void drawFrame();
   bool pushWindow();
   void popWindow();
