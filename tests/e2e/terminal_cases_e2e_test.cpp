@@ -97,7 +97,9 @@ class TerminalCases : public ::testing::Test {
                                 environment + " " KESTRAFON_BINARY " 2> " + (control / "errors").string() + "; echo $? > " +
                                 (control / "status").string() + "'";
     ASSERT_TRUE(session.start(command));
-    if (untilTitle) ASSERT_TRUE(session.waitForText("Press a key")) << session.capture();
+    if (untilTitle) {
+      ASSERT_TRUE(session.waitForText("Press a key")) << session.capture();
+    }
   }
   void toMainScreen(TmuxSession& session) {
     session.sendKeys({"Enter"});
