@@ -324,7 +324,7 @@ TEST_F(TerminalCases, TheSmallWindowNoticeGivesBothSizesAndKeysTypedThereAreDrop
   EXPECT_NE(tmux.capture().find("at least 80x25"), std::string::npos);
   tmux.sendKeys({"q"});  // would open the Quit menu
   tmux.sendKeys({"y"});  // and quit
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_TRUE(tmux.resize(80, 25));
   ASSERT_TRUE(tmux.waitForText("Quit Kf")) << tmux.capture();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
