@@ -49,7 +49,9 @@ class FileOperations {
   // (0 = A); the name part of each file is appended for each file.
   std::string targetDirectory;
   uint8_t targetDrive = 0;
-  static constexpr size_t transferSize = 22800;
+  // Each read asks for this much. Whole aligned pages: writes of a part of
+  // a page cost the host almost twice the time of a plain copy.
+  static constexpr size_t transferSize = 131072;
 
  private:
   // How a copy of one file ended.
