@@ -75,6 +75,14 @@ LoopStep Kestrafon::enterOnEntry() {
   return openMenu(kind == EntryKind::file ? menuNumber::view : menuNumber::dir);
 }
 
+void Kestrafon::viewMenu() {
+  viewer.showViewMenu();
+  if (shell.menuChain != menuNumber::showFile) return;
+  viewer.viewFile();
+  browser.suppressSortBox = true;
+  shell.menuChain = menuNumber::view;
+}
+
 LoopStep Kestrafon::printJob(bool rangeJob) {
   return print.runPrintJob(rangeJob) ? LoopStep::fullRedraw : LoopStep::takeCommand;
 }
@@ -91,6 +99,8 @@ LoopStep Kestrafon::dispatch(uint8_t command) {
     case 'S': return openMenu(menuNumber::set);
     case 'H': return openMenu(menuNumber::help);
     case 'X': return openMenu(menuNumber::xDrive);
+    case 'V': return openMenu(menuNumber::view);
+    case 'R': return openMenu(menuNumber::redirect);
     default: return LoopStep::takeCommand;
   }
 }
@@ -115,6 +125,13 @@ LoopStep Kestrafon::openMenu(int number) {
       case menuNumber::print:
         if (print.showPrintMenu() == 1) return printJob(false);
         break;
+      case menuNumber::view: viewMenu(); break;
+      case menuNumber::redirect:
+        if (redirect.showRedirectMenu() == Redirect::redirectChosen) {
+          redirect.redirectEntryUnderBar();
+          return shell.rescanRequested ? LoopStep::fullRedraw : LoopStep::takeCommand;
+        }
+        break;
       case menuNumber::file:
         fileOps.fileCommand();
         if (shell.rescanRequested) return LoopStep::fullRedraw;
@@ -123,7 +140,6 @@ LoopStep Kestrafon::openMenu(int number) {
         if (quitMenu() == 'Y') return LoopStep::quit;
         break;
       default:
-        // View and Redirect join here when they exist.
         return LoopStep::takeCommand;
     }
     // A menu left with Esc keeps its own number; Left and Right name the

@@ -20,7 +20,7 @@ class FileOpsTest : public ::testing::Test {
   // Makes the program (files are written before `run`).
   void make(AppOptions options = {}) {
     app = std::make_unique<TestApp>(std::move(options));
-    app->console().setPresentHandler([this](const VideoMemory& video) { record(video); });
+    app->console().setPresentHandler([this](const VideoMemory& video, PointerCell) { record(video); });
   }
   void run() { app->startToMainScreen(); }
   TestApp& t() { return *app; }

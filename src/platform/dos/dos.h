@@ -156,6 +156,14 @@ class Dos {
 
   // The host path a DOS path resolves to (for the printer and messages).
   DosResult<std::string> hostPath(const std::string& path);
+  // The host name of the existing entry a DOS path names (its last
+  // component as the host folder holds it): file not found when the path
+  // names no entry, path not found when it ends at a folder of its own.
+  DosResult<std::string> hostName(const std::string& path);
+  // A DOS path ("C:\home\me") for a host path on a mapped drive, the
+  // entries need not exist; path not found when no drive holds it or a
+  // name on the way cannot be typed as a DOS path component.
+  DosResult<std::string> dosPathOf(const std::string& hostPath);
 
  private:
   struct Impl;

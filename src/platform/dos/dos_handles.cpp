@@ -10,6 +10,7 @@
 #include "platform/dos/dos_impl.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/entry_info.h"
+#include "platform/host_location.h"
 
 namespace kf {
 
@@ -55,7 +56,7 @@ DosResult<uint16_t> Dos::open(const std::string& path, OpenMode mode) {
   if (!info.isFile()) return impl_->note(R{0, dosError::accessDenied});
   if (mode != OpenMode::read && info.isReadOnly()) return impl_->note(R{0, dosError::accessDenied});
   if (impl_->handles.full()) return impl_->note(R{0, dosError::tooManyOpenFiles});
-  int fd = ::open(host.c_str(), accessFlags(mode) | openFlags);
+  int fd = hostOpen(host, accessFlags(mode) | openFlags);
   if (fd < 0) return impl_->note(R{0, impl_->hostError(errno, DosAccess::read, host)});
   if (!isRegularDescriptor(fd)) {
     ::close(fd);
@@ -75,7 +76,7 @@ DosResult<uint16_t> Dos::create(const std::string& path, uint8_t attr) {
   int err = 0;
   if (inspectPath(host, info, err) && (!info.isFile() || info.isReadOnly())) return impl_->note(R{0, dosError::accessDenied});
   if (impl_->handles.full()) return impl_->note(R{0, dosError::tooManyOpenFiles});
-  int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | openFlags, 0666);
+  int fd = hostOpen(host, O_RDWR | O_CREAT | O_TRUNC | openFlags, 0666);
   if (fd < 0) return impl_->note(R{0, impl_->hostError(errno, DosAccess::write, host)});
   impl_->folders.invalidate(hostParent(host));
   if (!isRegularDescriptor(fd)) {
