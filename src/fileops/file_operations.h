@@ -7,6 +7,7 @@
 #include <string>
 
 #include "browser/browser.h"
+#include "browser/error_messages.h"
 #include "platform/dos/dos.h"
 #include "screen/program_state.h"
 #include "screen/screen.h"
@@ -34,8 +35,6 @@ class FileOperations {
   bool sameDirectoryTest();
   void copyMarkedFiles();
   void diskFullNotice();
-  // The message for a DOS error code, or null when it has none.
-  static const char* extendedErrorMessage(uint16_t code);
   void repaintListColours();
 
   // ----- delete and rename -----

@@ -360,6 +360,11 @@ TEST_F(FileMenu, AClickOnTheFileWordOpensItAndLeftWalksToPrint) {
   EXPECT_NE(t().row(8).find("[P]rint"), std::string::npos);
   t().key(keys::right);
   EXPECT_TRUE(open());
+  t().key(keys::right);
+  EXPECT_FALSE(open());
+  EXPECT_NE(t().row(8).find("[R]edirect to an ASCII file"), std::string::npos);
+  t().key(keys::left);
+  EXPECT_TRUE(open());
   t().key(keys::esc);
   EXPECT_FALSE(open());
 }
