@@ -178,6 +178,7 @@ TEST_F(PermissionFault, ASourceMadeUnreadableAfterItWasMarkedOffersTheNextFile) 
         out += "dir=" + names("DIR") + "\n";
         out += "source=" + content("WORK/ONE.TXT") + "\n";
         out += std::string("marks=") + (marked("ONE.TXT") ? "1" : "0") + (marked("TWO.TXT") ? "1" : "0") + "\n";
+        app.reset();  // a child process ends without the fixture's cleanup
         return out;
       },
       skipped);
@@ -201,6 +202,7 @@ TEST_F(PermissionFault, ATargetFolderWithoutWritePermissionGivesTheCreateErrorBo
         chmod(t().hostPath("DIR").c_str(), 0755);
         out += "dir=" + names("DIR") + "\n";
         out += std::string("marks=") + (marked("ONE.TXT") ? "1" : "0") + (marked("TWO.TXT") ? "1" : "0") + "\n";
+        app.reset();  // a child process ends without the fixture's cleanup
         return out;
       },
       skipped);
