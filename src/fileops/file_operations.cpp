@@ -2,6 +2,7 @@
 #include "fileops/file_operations.h"
 
 #include "screen/pull_down.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
@@ -55,7 +56,7 @@ void FileOperations::fileCommand() {
 }
 
 void FileOperations::repaintListColours() {
-  const CursorPosition saved = screen_.CursorPos;
+  const ScreenStateGuard saved(screen_);
   for (int row = listGrid::firstRow; row <= 24; ++row)
     for (int col = 0; col < 80; ++col) screen_.writeCharAttr(row, col, screen_.readCharAt(row, col), settings_.normalAttr);
   screen_.CursorPos = {listGrid::firstRow, listGrid::firstCol};
@@ -63,7 +64,6 @@ void FileOperations::repaintListColours() {
     restoreCell();
     browser_.nextCellAcross();
   }
-  screen_.CursorPos = saved;
 }
 
 }  // namespace kf

@@ -19,6 +19,7 @@ Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
       print(screen, dos, settings, shell, browser, printer),
       viewer(screen, dos, settings, shell, browser),
       redirect(screen, dos, settings, shell, browser, print.job, print.printMenuResult) {
+  if (setup.fixedDiskSpace) dos.setFixedDiskSpace(*setup.fixedDiskSpace);
   hooks.toggleLineNumbers = [this] { toggleLineNumbers(screen, settings, browser); };
   hooks.previewPageCounts = [this] { print.previewPageCounts(PreviewVariant::fileList); };
   hooks.runPageRangeJob = [this] {

@@ -47,6 +47,7 @@ class CopyOntoSmallDisk : public FileOpsTest {
     AppOptions options;
     options.startFolder = "WORK";
     options.extraDrives = {{'D', "SMALL"}};
+    options.diskSpace = std::nullopt;  // the room the small disk really has
     make(options);
     disk = std::make_unique<SmallDisk>(t().hostPath("SMALL"));
     if (!disk->mounted())
@@ -121,6 +122,7 @@ TEST_F(FileOpsTest, TheRoomCheckCountsFreeSpaceBeyondFourGigabytes) {
   AppOptions options;
   options.startFolder = "WORK";
   options.extraDrives = {{'D', "LARGE"}};
+  options.diskSpace = std::nullopt;  // the room the disk really has
   make(options);
   SmallDisk disk(t().hostPath("LARGE"), std::to_string((uint64_t{4} << 30) + 65536));
   if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root with the right to mount (not given here)";
