@@ -201,7 +201,11 @@ void Machine::inputCheck(bool mouseCheck) {
     // costs a system call, so only every so many checks; but the check after
     // one that found input looks (without waiting), so that it sees what came
     // with that input, a button release say.
-    if (lastFoundInput_ || ++busyChecks_ % busyCheckStride == 0 || !pending_.empty()) pump(false, mouseCheck);
+    // A mouse poll while a button is held looks every time: a loop that
+    // repeats while the button is down must see its release at once.
+    const bool buttonHeld = mouseCheck && mouse_.buttons() != 0;
+    if (lastFoundInput_ || buttonHeld || ++busyChecks_ % busyCheckStride == 0 || !pending_.empty())
+      pump(false, mouseCheck);
   }
   lastFoundInput_ = false;
   lastWasInputCheck_ = true;
@@ -322,6 +326,27 @@ void Machine::delayMs(int ms) {
 LocalTime Machine::now() {
   lastWasInputCheck_ = false;
   return console_.localTime();
+}
+
+}  // namespace kf
+
+namespace kf {
+
+// ------------------------------------------------- printer and keyboard
+
+bool Machine::waitPrinterOrInput(std::span<const DeviceWait> waits, int timeoutMs) {
+  lastWasInputCheck_ = false;
+  while (auto e = console_.nextEvent(0)) pending_.push_back(*e);
+  // A key waiting (or about to be applied) is heard at once. Mouse events
+  // may be held back for a mouse check that this loop need not make, so
+  // they do not end the wait.
+  if (!keyBuffer_.empty()) return false;
+  for (const InputEvent& e : pending_)
+    if (e.kind == InputEvent::Kind::key) return false;
+  refresh();
+  const bool ready = console_.waitInputOrDevices(waits, timeoutMs);
+  while (auto e = console_.nextEvent(0)) pending_.push_back(*e);
+  return ready;
 }
 
 }  // namespace kf

@@ -16,7 +16,8 @@
 namespace kf::test {
 namespace {
 
-constexpr const char* queue = "kestrafon-test";
+// A queue of this test process's own: several runs may share one scheduler.
+std::string queueName() { return "kestrafon-test-" + std::to_string(getpid()); }
 constexpr const char* backendPath = "/usr/lib/cups/backend/capture";
 const std::vector<std::string> systemPath{"PATH=/usr/sbin:/usr/bin:/sbin:/bin"};
 
@@ -67,12 +68,12 @@ class Spooler : public ::testing::Test {
     }
     // The backend runs as the spooler's own user.
     chmod(captured.path().c_str(), 0777);
-    ASSERT_TRUE(run(std::string("lpadmin -p ") + queue + " -E -v capture:" + captured.path().string()));
+    ASSERT_TRUE(run("lpadmin -p " + queueName() + " -E -v capture:" + captured.path().string()));
   }
 
   void TearDown() override {
     if (geteuid() != 0) return;
-    run(std::string("lpadmin -x ") + queue);
+    run("lpadmin -x " + queueName());
     if (scheduler_.running()) {
       kill(scheduler_.pid, SIGTERM);
       reapChild(scheduler_.pid, 10000);
@@ -94,7 +95,7 @@ class TwoMarkedFiles : public PrintEngineTest {
   void TestBody() override {}
   static std::vector<std::string> spoolerEnvironment() {
     std::vector<std::string> env = systemPath;
-    env.push_back(std::string("LPDEST=") + queue);
+    env.push_back("LPDEST=" + queueName());
     return env;
   }
   std::string print() {
@@ -105,10 +106,27 @@ class TwoMarkedFiles : public PrintEngineTest {
     showList({"ONE.TXT", "SKIP.TXT", "TWO.TXT"});
     mark(0);
     mark(2);
+    // Any key past a prompt or notice; N gives up at the fault prompt.
+    keys({asciiKey('n')});
     engine.runPrintJob(false);
     return printerFolder.read("printer.out");
   }
   const PrinterTarget& target() const { return printer.target(); }
+  const std::string& requestId() const { return printer.requestId(); }
+  const std::string& failureReason() const { return printer.failureReason(); }
+  bool shownOnTheStrip(const std::string& text) const {
+    for (const auto& shown : console.presented)
+      if (shown[3].find(text) != std::string::npos) return true;
+    return false;
+  }
+  // On the fault prompt (its free row and the one below it) or the notice.
+  bool failureShown(const std::string& text) const {
+    for (const auto& shot : snapshots) {
+      const std::string prompt = shot[4] + " " + shot[6], notice = shot[15].substr(21, 39) + " " + shot[16].substr(21);
+      if (prompt.find(text) != std::string::npos || notice.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
 };
 
 TEST_F(Spooler, TwoMarkedFilesArriveAsOneJobWithTheBytesSent) {
@@ -125,7 +143,7 @@ TEST_F(Spooler, TwoMarkedFilesArriveAsOneJobWithTheBytesSent) {
   ASSERT_TRUE(waitFor(
       [&] {
         std::string pending;
-        return captureOutput({"lpstat", "-o", queue}, systemPath, 5000, pending) && pending.empty() &&
+        return captureOutput({"lpstat", "-o", queueName()}, systemPath, 5000, pending) && pending.empty() &&
                !filesIn(captured.path(), ".prn").empty();
       },
       60))
@@ -133,6 +151,30 @@ TEST_F(Spooler, TwoMarkedFilesArriveAsOneJobWithTheBytesSent) {
   const auto jobs = filesIn(captured.path(), ".prn");
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_TRUE(sameBytes(captured.read(jobs[0].filename().string()), sent));
+}
+
+TEST_F(Spooler, TheQueueAndRequestIdOfTheJobAreShown) {
+  TwoMarkedFiles toSpooler(true);
+  toSpooler.print();
+  const std::string id = toSpooler.requestId();
+  ASSERT_EQ(id.rfind(queueName() + "-", 0), 0u) << id;
+  EXPECT_TRUE(toSpooler.shownOnTheStrip("Queue " + queueName() + ", request id " + id));
+  // The spooler knows the job by that id.
+  std::string completed;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        return captureOutput({"lpstat", "-W", "completed", "-o", queueName()}, systemPath, 5000, completed) &&
+               completed.find(id) != std::string::npos;
+      },
+      60));
+}
+
+TEST_F(Spooler, ARefusedQueueShowsTheSpoolersOwnReason) {
+  ASSERT_TRUE(run("cupsreject " + queueName()));
+  TwoMarkedFiles toSpooler(true);
+  toSpooler.print();
+  EXPECT_TRUE(toSpooler.failureShown("is not accepting jobs")) << toSpooler.failureReason();
+  EXPECT_TRUE(toSpooler.requestId().empty());
 }
 
 }  // namespace

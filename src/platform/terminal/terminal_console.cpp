@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 namespace kf {
 
@@ -61,9 +62,23 @@ void TerminalConsole::handleSignals() {
   if (!signals_.installed()) return;
   SignalNotes notes = signals_.take();
   if (notes.terminate) terminate(notes.terminate);
+  const bool wasHidden = !screen_.fits();
+  // What came while the notice was up and is not read yet goes with it.
+  if (wasHidden && (notes.resumed || notes.resized)) discardWaitingInput();
   if (notes.resumed) screen_.resume();
   if (notes.resized) screen_.resize();
   if (notes.resumed || notes.resized) repaint();
+}
+
+void TerminalConsole::discardWaitingInput() {
+  pollfd fd{options_.inFd, POLLIN, 0};
+  uint8_t buffer[4096];
+  while (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
+    const ssize_t r = ::read(options_.inFd, buffer, sizeof buffer);
+    if (r <= 0) break;
+    decoder_.feed(std::span<const uint8_t>(buffer, static_cast<size_t>(r)), monotonicMs());
+  }
+  dropWhileHidden();
 }
 
 void TerminalConsole::present(const VideoMemory& video, PointerCell pointer) {
@@ -80,12 +95,8 @@ bool TerminalConsole::readInput(int waitMs) {
   int n = ::poll(fds, 2, waitMs);
   if (n <= 0) return false;  // time up, or a signal (noted in the pipe too)
   bool got = false;
-  // Signals first: a resize decides whether what was typed meets the screen
-  // or the notice.
-  if (fds[1].revents & POLLIN) {
-    handleSignals();
-    got = true;
-  }
+  // Input first, signals after: what was typed while the notice was up is
+  // dropped even when the resize that ends the notice is noted with it.
   if (fds[0].revents & POLLIN) {
     uint8_t buffer[4096];
     ssize_t r = ::read(options_.inFd, buffer, sizeof buffer);
@@ -98,6 +109,10 @@ bool TerminalConsole::readInput(int waitMs) {
     }
   } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     terminate(SIGHUP);
+  }
+  if (fds[1].revents & POLLIN) {
+    handleSignals();
+    got = true;
   }
   return got;
 }
@@ -142,6 +157,24 @@ std::optional<InputEvent> TerminalConsole::nextEvent(int timeoutMs) {
       return e;
     }
   }
+}
+
+bool TerminalConsole::waitInputOrDevices(std::span<const DeviceWait> waits, int timeoutMs) {
+  if (!isOpen()) return pollDevices(waits, timeoutMs);
+  handleSignals();
+  // Wake no later than a lone Esc is decided.
+  const uint64_t now = monotonicMs();
+  uint64_t wakeAt = now + static_cast<uint64_t>(std::max(timeoutMs, 0));
+  if (auto d = decoder_.deadline()) wakeAt = std::min(wakeAt, std::max(*d, now));
+  std::vector<pollfd> fds = {{options_.inFd, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
+  for (const DeviceWait& w : waits)
+    if (w.fd >= 0) fds.push_back({w.fd, w.events, 0});
+  const int n = ::poll(fds.data(), fds.size(), static_cast<int>(wakeAt - now));
+  if (n <= 0) return false;
+  if (fds[0].revents != 0 || fds[1].revents != 0) readInput(0);
+  for (size_t i = 2; i < fds.size(); ++i)
+    if (fds[i].revents != 0) return true;
+  return false;
 }
 
 void TerminalConsole::suspend() {
