@@ -36,9 +36,8 @@ TEST_F(DosFindKinds, AnExactAttributeSearchReportsOnlyThatAttribute) {
   ASSERT_TRUE(dos->changeDirectory("TOP").ok());
   EXPECT_THAT(exactNames(*dos, "*.*", 0x10, dosAttr::directory), ElementsAre(".", "..", "LINKED", "SUB"));
   EXPECT_THAT(exactNames(*dos, "*.*", 0x00, dosAttr::archive), ElementsAre("ALIAS.TXT", "PLAIN.TXT"));
-  if (geteuid() != 0) {
-    EXPECT_THAT(exactNames(*dos, "*.*", 0x00, dosAttr::archive | dosAttr::readOnly), ElementsAre("LOCKED.TXT"));
-  }
+  // Without its owner's write bit a file is read-only for everyone.
+  EXPECT_THAT(exactNames(*dos, "*.*", 0x00, dosAttr::archive | dosAttr::readOnly), ElementsAre("LOCKED.TXT"));
   EXPECT_THAT(exactNames(*dos, "*.*", 0x16, dosAttr::system), ElementsAre("DANGLING", "PIPE"));
   EXPECT_THAT(exactNames(*dos, "S*.*", 0x10, dosAttr::directory), ElementsAre("SUB"));
   EXPECT_THAT(exactNames(*dos, "*.*", 0x12, dosAttr::directory | dosAttr::hidden), ElementsAre("GIT~1"));
