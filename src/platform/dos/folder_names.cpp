@@ -251,10 +251,23 @@ FolderNames::FolderNames(FolderListing listing, const FolderNames* previous) {
     unsigned* next = nullptr;
   };
   LastCounter last[widestTail + 1];
+  // A name of the same basis as the one before starts at the tail width
+  // that one reached: the narrower ones are used up.
+  AliasParts previousParts;
+  int previousWidth = 2;
   for (uint32_t i : needAlias) {
     const AliasParts parts = aliasParts(hostName(i));
+    const bool sameBasis = std::string_view(parts.name, parts.nameLength) ==
+                               std::string_view(previousParts.name, previousParts.nameLength) &&
+                           std::string_view(parts.ext, parts.extLength) ==
+                               std::string_view(previousParts.ext, previousParts.extLength);
+    const int firstWidth = sameBasis ? previousWidth : 2;
+    int low = 1;
+    for (int w = 2; w < firstWidth; ++w) low *= 10;
+    previousParts = parts;
     bool named = false;
-    for (int width = 2, low = 1; width <= widestTail && !named; ++width, low *= 10) {
+    for (int width = firstWidth; width <= widestTail && !named; ++width, low *= 10) {
+      previousWidth = width;
       const AliasKey key = AliasKey::of(parts, width);
       LastCounter& cached = last[width];
       if (!cached.next || !(key == cached.key)) {
