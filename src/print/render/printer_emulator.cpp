@@ -184,6 +184,8 @@ void PrinterEmulator::applyEscape() {
 }
 
 void PrinterEmulator::strike(char32_t ch) {
+  constexpr char32_t byteOrderMark = 0xFEFF;  // marks UTF-8 text; takes no room
+  if (ch == byteOrderMark) return;
   const float width = pitch();
   if (x_ + width > printWidth + edgeSlack) {
     // The carriage is at the right edge: the line runs on below.
