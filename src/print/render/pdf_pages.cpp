@@ -41,11 +41,25 @@ void appendUtf8(std::string& out, char32_t c) {
 // once per character.
 struct FontAtPitch {
   cairo_scaled_font_t* font = nullptr;
-  std::unordered_map<char32_t, unsigned long> glyphs;
+  std::array<unsigned long, 0x2600> common;  // Latin, Greek, box drawing and blocks
+  std::unordered_map<char32_t, unsigned long> rest;
+
+  FontAtPitch() { common.fill(unknown); }
 
   unsigned long glyphOf(char32_t c) {
-    auto found = glyphs.find(c);
-    if (found != glyphs.end()) return found->second;
+    if (c < common.size()) {
+      if (common[c] == unknown) common[c] = lookUp(c);
+      return common[c];
+    }
+    auto found = rest.find(c);
+    if (found != rest.end()) return found->second;
+    return rest.emplace(c, lookUp(c)).first->second;
+  }
+
+ private:
+  static constexpr unsigned long unknown = ~0ul - 1;
+
+  unsigned long lookUp(char32_t c) const {
     std::string text;
     appendUtf8(text, c);
     cairo_glyph_t* list = nullptr;
@@ -56,7 +70,6 @@ struct FontAtPitch {
         count == 1)
       index = list[0].index;
     cairo_glyph_free(list);
-    glyphs.emplace(c, index);
     return index;
   }
 };
@@ -72,7 +85,10 @@ struct PdfPages::Impl {
   cairo_t* cr = nullptr;
   std::array<cairo_font_face_t*, 2> faces{};  // regular, bold
   double fontSize = 12;                       // em size at which one advance is a pica cell
-  std::unordered_map<uint32_t, FontAtPitch> fonts;
+  std::unordered_map<uint32_t, FontAtPitch> fonts;  // nodes stay put: pointers to them last
+  FontAtPitch* lastFont = nullptr;
+  bool lastBold = false;
+  float lastPitch = 0;
 
   // The run being gathered for one show call.
   std::string utf8;
@@ -89,6 +105,14 @@ struct PdfPages::Impl {
   }
 
   FontAtPitch& fontFor(bool bold, float pitch) {
+    if (lastFont && bold == lastBold && pitch == lastPitch) return *lastFont;
+    lastBold = bold;
+    lastPitch = pitch;
+    lastFont = &fontAt(bold, pitch);
+    return *lastFont;
+  }
+
+  FontAtPitch& fontAt(bool bold, float pitch) {
     const uint32_t key = (static_cast<uint32_t>(pitch * 100 + 0.5f) << 1) | (bold ? 1 : 0);
     auto found = fonts.find(key);
     if (found != fonts.end()) return found->second;
@@ -177,11 +201,14 @@ void PdfPages::page(const PrintedPage& page) {
     if (current) m.flushRun(*current);
   };
   strikeAll([](const StruckGlyph&) { return true; }, 0, 0);
-  strikeAll([](const StruckGlyph& g) { return (g.style & strikeStyle::overstrike) != 0; }, overstrikeShift, 0);
-  strikeAll([](const StruckGlyph& g) { return (g.style & strikeStyle::doubleStrike) != 0; }, 0, doubleStrikeShift);
+  if (page.styles & strikeStyle::overstrike)
+    strikeAll([](const StruckGlyph& g) { return (g.style & strikeStyle::overstrike) != 0; }, overstrikeShift, 0);
+  if (page.styles & strikeStyle::doubleStrike)
+    strikeAll([](const StruckGlyph& g) { return (g.style & strikeStyle::doubleStrike) != 0; }, 0, doubleStrikeShift);
 
   bool underlined = false;
   for (const StruckGlyph& g : page.glyphs) {
+    if ((page.styles & strikeStyle::underline) == 0) break;
     if ((g.style & strikeStyle::underline) == 0) continue;
     cairo_rectangle(cr, g.x, g.baseline + underlineDrop, g.pitch, underlineWidth);
     underlined = true;

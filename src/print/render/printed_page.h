@@ -22,6 +22,7 @@ struct StruckGlyph {
 
 struct PrintedPage {
   float lineHeight = 12;  // the spacing in force when the page began
+  uint8_t styles = 0;     // every style that some glyph of the page has
   std::vector<StruckGlyph> glyphs;
 };
 

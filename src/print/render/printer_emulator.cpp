@@ -201,7 +201,10 @@ void PrinterEmulator::strike(char32_t ch) {
     if (struck_[cell] != 0) style |= strikeStyle::overstrike;
     struck_[cell] = 1;
   }
-  if (ch != U' ' || underline_) page_.glyphs.push_back({x_, lineTop_ + baselineOffset, width, ch, style});
+  if (ch != U' ' || underline_) {
+    page_.glyphs.push_back({x_, lineTop_ + baselineOffset, width, ch, style});
+    page_.styles |= style;
+  }
   pageTouched_ = true;
   x_ += width;
 }
@@ -221,6 +224,7 @@ void PrinterEmulator::ejectPage(bool evenIfBlank) {
     ++pagesDone_;
   }
   page_.glyphs.clear();
+  page_.styles = 0;
   page_.lineHeight = lineSpacing_;
   lineTop_ = 0;
   struck_.fill(0);
