@@ -2,12 +2,17 @@
 // full-screen program on the terminal it was started in.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/drive_map.h"
 #include "platform/terminal/terminal_console.h"
 #include "print/command_line_print.h"
 #include "shell/kestrafon.h"
@@ -16,11 +21,29 @@ extern char** environ;
 
 namespace {
 
-kf::ProgramSetup setupFromProcess() {
+// The folder the program was started in, however long its path: the C
+// library finds one past PATH_MAX too when it allocates the buffer itself.
+std::optional<std::string> startFolder() {
+  std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free);
+  if (!cwd) return std::nullopt;
+  return std::string(cwd.get());
+}
+
+// The set-up of the full-screen program, or a message saying why it cannot
+// start where it was started: it never starts silently in another folder.
+std::optional<kf::ProgramSetup> setupFromProcess(std::string& error) {
   kf::ProgramSetup setup;
   setup.drives = kf::Dos::drivesFromSetting(std::getenv("KESTRAFON_DRIVES"));
-  std::vector<char> cwd(4096);
-  if (getcwd(cwd.data(), cwd.size())) setup.startDirectory = cwd.data();
+  std::optional<std::string> cwd = startFolder();
+  if (!cwd) {
+    error = std::string("cannot tell the current folder: ") + std::strerror(errno);
+    return std::nullopt;
+  }
+  if (!kf::DriveMap(setup.drives).placeOf(*cwd)) {
+    error = "the current folder " + *cwd + " is on no drive of KESTRAFON_DRIVES";
+    return std::nullopt;
+  }
+  setup.startDirectory = *cwd;
   for (char** e = environ; e && *e; ++e) setup.environment.emplace_back(*e);
   return setup;
 }
@@ -33,6 +56,11 @@ int main(int argc, char** argv) {
   if (commandLineStatus >= 0) return commandLineStatus;
 
   std::string error;
+  std::optional<kf::ProgramSetup> setup = setupFromProcess(error);
+  if (!setup) {
+    std::fprintf(stderr, "kestrafon: %s\n", error.c_str());
+    return 1;
+  }
   std::unique_ptr<kf::TerminalConsole> console = kf::TerminalConsole::open(error);
   if (!console) {
     std::fprintf(stderr, "kestrafon: %s\n", error.c_str());
@@ -40,7 +68,7 @@ int main(int argc, char** argv) {
   }
   int code = 0;
   {
-    kf::Kestrafon program(*console, setupFromProcess());
+    kf::Kestrafon program(*console, *setup);
     code = program.run();
   }
   console->close();

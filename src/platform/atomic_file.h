@@ -1,14 +1,32 @@
 #pragma once
-// Replacing a whole file so that a failed write never destroys the old one.
+// Replacing a whole file so that it is never seen half written, never left
+// behind as a stray temporary, and never replaced where its owner said no.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace kf {
 
-// Writes the bytes to a temporary file in the same folder, flushes it, and
-// renames it over `hostPath` only when every byte was written. On any
-// failure the old file stays as it was and the temporary file is removed.
-bool writeFileAtomically(const std::string& hostPath, const uint8_t* data, size_t size);
+enum class ReplaceResult : uint8_t {
+  written,
+  refused,  // the file is read-only, not a regular file, or a link loop
+  failed,   // writing failed (full disk, no room in the folder): the old file stays
+};
+
+// Writes the bytes in place of the file at `hostPath`:
+// - a symbolic link is followed, and the file it names is replaced;
+// - an existing file that is not a regular file, or that its user may not
+//   write (no owner write bit, or the host says no), is refused: nothing is
+//   written;
+// - the new file keeps the old one's permission bits (and owner, where the
+//   host allows); a new file gets 0666 less the umask;
+// - the bytes go to an unnamed file in the same folder, which is given the
+//   name `temporaryNameFor` only for the moment of the rename over the old
+//   one; a temporary of that name left by an earlier save that was killed is
+//   removed first.
+ReplaceResult replaceFile(const std::string& hostPath, const uint8_t* data, size_t size);
+
+// The name of the short-lived temporary beside `fileName` (a hidden file).
+std::string temporaryNameFor(const std::string& fileName);
 
 }  // namespace kf

@@ -5,7 +5,6 @@
 namespace kf {
 
 namespace {
-constexpr int idleWaitMs = 20;      // an idle input check may wait this long
 constexpr uint64_t paintPaceMs = 30;  // at most one frame this often while busy
 constexpr uint32_t busyCheckStride = 256;  // busy input checks between looks at the console
 }  // namespace
@@ -124,9 +123,32 @@ void Machine::refresh() {
   ++presentCount_;
 }
 
+void Machine::refillKeyBuffer() {
+  while (keyBuffer_.size() < keyBufferSize && !typeAhead_.empty()) {
+    keyBuffer_.push_back(typeAhead_.front());
+    typeAhead_.pop_front();
+  }
+}
+
+void Machine::suspendProgram() {
+  console_.suspend();
+  // The console shows the screen again; present it anew all the same, so
+  // that nothing drawn meanwhile is missed.
+  presentedVersion_ = ~0ull;
+  refresh();
+}
+
 void Machine::apply(const InputEvent& e) {
   if (e.kind == InputEvent::Kind::key) {
-    if (keyBuffer_.size() < keyBufferSize) keyBuffer_.push_back(e.key);
+    // Ctrl-Z belongs to the shell's job control, not to the program.
+    if (e.key == ctrlKey('Z')) {
+      suspendProgram();
+      return;
+    }
+    if (keyBuffer_.size() < keyBufferSize && typeAhead_.empty())
+      keyBuffer_.push_back(e.key);
+    else if (typeAhead_.size() < typeAheadLimit)
+      typeAhead_.push_back(e.key);
     keyUnseen_ = true;
   } else if (mouseAvailable_) {
     const uint8_t before = mouse_.buttons();
@@ -149,11 +171,11 @@ void Machine::pump(bool idle, bool mouseCheck) {
       keyUnseen_ = mouseUnseen_ = false;
     } else if (idle && !holding) {
       refresh();
-      if (auto e = console_.nextEvent(idleWaitMs)) pending_.push_back(*e);
+      if (auto e = console_.nextEvent(Console::waitForever)) pending_.push_back(*e);
     } else if (console_.monotonicMs() - lastPresentMs_ >= paintPaceMs) {
       refresh();
     }
-    while (auto e = console_.nextEvent(0)) pending_.push_back(*e);
+    collectReadyEvents();
   }
   // Apply events in order, but stop after a button change so that every
   // press is seen by at least one poll before its release.
@@ -165,6 +187,10 @@ void Machine::pump(bool idle, bool mouseCheck) {
     apply(e);
     if (e.kind == InputEvent::Kind::mouse && mouse_.buttons() != before) break;
   }
+}
+
+void Machine::collectReadyEvents() {
+  while (auto e = console_.nextEvent(0)) pending_.push_back(*e);
 }
 
 void Machine::inputCheck(bool mouseCheck) {
@@ -200,12 +226,38 @@ KeyCode Machine::readKey() {
   }
   KeyCode k = keyBuffer_.front();
   keyBuffer_.pop_front();
+  refillKeyBuffer();
   keyUnseen_ = false;
   lastWasInputCheck_ = false;
   return k;
 }
 
-void Machine::flushKeys() { keyBuffer_.clear(); }
+void Machine::flushKeys() {
+  // What the console holds was typed before this call as well.
+  collectReadyEvents();
+  keyBuffer_.clear();
+  typeAhead_.clear();
+  std::erase_if(pending_, [](const InputEvent& e) { return e.kind == InputEvent::Kind::key; });
+}
+
+bool Machine::pauseForInput(int ms) {
+  lastWasInputCheck_ = false;
+  refresh();
+  const uint64_t until = console_.monotonicMs() + static_cast<uint64_t>(ms > 0 ? ms : 0);
+  const auto isInput = [this](const InputEvent& e) {
+    return e.kind == InputEvent::Kind::key || (mouseAvailable_ && e.buttons != mouse_.buttons());
+  };
+  if (!keyBuffer_.empty() || std::any_of(pending_.begin(), pending_.end(), isInput)) return true;
+  for (;;) {
+    const uint64_t now = console_.monotonicMs();
+    if (now >= until) return false;
+    std::optional<InputEvent> e = console_.nextEvent(static_cast<int>(until - now));
+    if (!e) continue;
+    pending_.push_back(*e);
+    // Movement alone goes on waiting; it is applied with what follows.
+    if (isInput(*e)) return true;
+  }
+}
 
 std::pair<bool, int> Machine::resetMouse() {
   lastWasInputCheck_ = false;

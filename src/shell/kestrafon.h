@@ -8,17 +8,20 @@
 
 #include "browser/browser.h"
 #include "fileops/change_directory.h"
+#include "fileops/file_operations.h"
 #include "help/help.h"
 #include "platform/console.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "platform/printer/printer_device.h"
 #include "print/print_engine.h"
+#include "print/redirect.h"
 #include "screen/screen.h"
 #include "shell/command_hooks.h"
 #include "shell/command_input.h"
 #include "settings/settings_block.h"
 #include "screen/program_state.h"
+#include "viewer/text_viewer.h"
 
 namespace kf {
 
@@ -46,10 +49,13 @@ class Kestrafon {
   Browser browser;
   Help help;
   DirectoryChange directoryChange;
+  FileOperations fileOps;
   CommandHooks hooks;
   CommandInput commands;
   PrinterDevice printer;
   PrintEngine print;
+  TextViewer viewer;
+  Redirect redirect;
 
  private:
   void startUp();
@@ -65,6 +71,8 @@ class Kestrafon {
   // Opens pull-down `number`, then whichever menu it chains to.
   LoopStep openMenu(int number);
   LoopStep enterOnEntry();
+  // The View menu, and the viewer when the user chose it.
+  void viewMenu();
   // A print job; a full redraw follows one that ended on a file that could
   // not be opened or read.
   LoopStep printJob(bool rangeJob);

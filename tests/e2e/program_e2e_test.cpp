@@ -97,7 +97,9 @@ TEST_F(ProgramInTmux, TitleQuitMenuAndAYesThatRestoresTheTerminal) {
   ASSERT_TRUE(finished()) << tmux.capture();
   EXPECT_EQ(slurp(folder / "status"), "0\n");
   EXPECT_EQ(slurp(folder / "modes.after"), slurp(folder / "modes.before"));
-  EXPECT_EQ(fs::file_size(folder / "vorn56.dat"), 502u);
+  // No settings file in the start folder: it goes to the configuration folder.
+  EXPECT_EQ(fs::file_size(fs::path(tmux.configHome()) / "kestrafon" / "vorn56.dat"), 502u);
+  EXPECT_FALSE(fs::exists(folder / "vorn56.dat"));
 }
 
 TEST_F(ProgramInTmux, AClickAboveTheQuitMenuIsClampedOntoItsYesRow) {

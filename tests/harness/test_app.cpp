@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/host_location.h"
 #include "platform/terminal/cp437_glyphs.h"
 
 namespace kf::test {
@@ -17,6 +18,20 @@ namespace {
 struct RunEnded {};
 
 constexpr auto programStepLimit = std::chrono::seconds(30);
+
+// Each folder of `relative` below `root`, made one by one so that a path
+// longer than the system calls take is made too.
+void makeFoldersOfAnyLength(const std::filesystem::path& root, const std::string& relative) {
+  std::string path = root.string();
+  size_t at = 0;
+  while (at < relative.size()) {
+    size_t slash = relative.find('/', at);
+    if (slash == std::string::npos) slash = relative.size();
+    path += "/" + relative.substr(at, slash - at);
+    hostMkdir(path, 0777);
+    at = slash + 1;
+  }
+}
 
 std::filesystem::path makeTempRoot() {
   std::string pattern = (std::filesystem::temp_directory_path() / "kestrafon-test-XXXXXX").string();
@@ -36,9 +51,12 @@ TestApp::TestApp(AppOptions options) : options_(std::move(options)), root_(makeT
     std::filesystem::create_directories(root_ / folder);
     setup.drives[letter] = (root_ / folder).string();
   }
-  if (!options_.startFolder.empty()) std::filesystem::create_directories(root_ / options_.startFolder);
+  makeFoldersOfAnyLength(root_, options_.startFolder);
   setup.startDirectory = (root_ / options_.startFolder).string();
   setup.environment = options_.environment;
+  for (std::string& entry : setup.environment)
+    for (size_t at = entry.find("{root}"); at != std::string::npos; at = entry.find("{root}", at))
+      entry.replace(at, 6, root_.string());
   setup.mouse = options_.mouse;
   app_ = std::make_unique<Kestrafon>(console_, setup);
 }

@@ -20,6 +20,7 @@
 namespace kf::test {
 
 struct AppOptions {
+  // NAME=VALUE entries; "{root}" in a value stands for the temporary root.
   std::vector<std::string> environment;
   bool mouse = true;
   bool monochrome = false;

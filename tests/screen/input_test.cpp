@@ -68,15 +68,17 @@ TEST_F(ScreenTest, LineInputWrapsPastColumn79AndBackspaceWrapsBack) {
   EXPECT_EQ(screen.CursorPos, (CursorPosition{8, 0}));
 }
 
-TEST_F(ScreenTest, LineInputTakesCharactersFrom1AUpAndIgnoresOtherControls) {
+// 1Ah (Ctrl-Z) is the suspend key: no name or number needs it.
+TEST_F(ScreenTest, LineInputTakesCharactersFrom1CUpAndIgnoresOtherControls) {
   LineBufferOf<10> line;
   line.bytes[0] = 10;
   console.feed(InputEvent::ofKey(makeKey(0x1A, 0x2C)));
   console.feed(InputEvent::ofKey(ctrlKey('b')));
+  console.feed(InputEvent::ofKey(makeKey(0x1C, 0x2B)));
   console.feed(InputEvent::ofKey(makeKey(0x82, 0)));
   queueKeys("\r");
   screen.lineInput(line.data());
-  EXPECT_EQ(typedChars(line.data()), "\x1A\x82");
+  EXPECT_EQ(typedChars(line.data()), "\x1C\x82");
 }
 
 struct DecimalCase {

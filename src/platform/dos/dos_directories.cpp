@@ -9,6 +9,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_impl.h"
 #include "platform/dos/dos_paths.h"
+#include "platform/host_location.h"
 
 namespace kf {
 
@@ -33,10 +34,10 @@ DosStatus Dos::changeDirectory(const std::string& path) {
   DosResult<ResolvedPath> r = impl_->resolve(path);
   if (!r.ok()) return impl_->note(DosStatus{false, r.error});
   struct stat st {};
-  if (stat(r.value.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return impl_->note(DosStatus{false, dosError::pathNotFound});
+  if (hostStat(r.value.host, st) != 0 || !S_ISDIR(st.st_mode)) return impl_->note(DosStatus{false, dosError::pathNotFound});
   // A folder that cannot be listed would fail every directory read after the
   // change; refuse it now.
-  int fd = ::open(r.value.host.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  int fd = hostOpen(r.value.host, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return impl_->note(DosStatus{false, dosErrorFromErrno(errno == ENOENT ? ENOTDIR : errno)});
   ::close(fd);
   impl_->drives.setDirectory(r.value.drive, std::move(r.value.components));
@@ -48,7 +49,7 @@ DosStatus Dos::makeDirectory(const std::string& path) {
   DosResult<ResolvedPath> r = impl_->resolve(path);
   if (!r.ok()) return impl_->note(DosStatus{false, r.error});
   if (!r.value.isNamed() || r.value.matched) return impl_->note(DosStatus{false, dosError::accessDenied});
-  if (mkdir(r.value.host.c_str(), 0777) != 0) {
+  if (hostMkdir(r.value.host, 0777) != 0) {
     int err = errno;
     uint16_t e = err == ENOENT ? dosError::pathNotFound : dosErrorFromErrno(err, DosAccess::write);
     return impl_->note(DosStatus{false, e});
@@ -65,10 +66,10 @@ DosStatus Dos::removeDirectory(const std::string& path) {
   // "." and ".." are never removed, nor a drive's root.
   if (!target.isNamed()) return impl_->note(DosStatus{false, dosError::accessDenied});
   struct stat st {};
-  if (lstat(target.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return impl_->note(DosStatus{false, dosError::pathNotFound});
+  if (hostLstat(target.host, st) != 0 || !S_ISDIR(st.st_mode)) return impl_->note(DosStatus{false, dosError::pathNotFound});
   if (impl_->drives.directory(target.drive) == target.components)
     return impl_->note(DosStatus{false, dosError::currentDirectory});
-  if (rmdir(target.host.c_str()) != 0) {
+  if (hostRmdir(target.host) != 0) {
     int err = errno;
     uint16_t e = err == ENOENT ? dosError::pathNotFound : dosErrorFromErrno(err, DosAccess::write);
     return impl_->note(DosStatus{false, e});
@@ -85,7 +86,7 @@ DosResult<DiskSpace> Dos::freeDiskSpace(uint8_t drive) {
   // The current directory may sit on another file system than the root.
   std::string host = joinHostPath(impl_->drives.root(d.value), impl_->drives.directory(d.value));
   struct statvfs vfs {};
-  if (statvfs(host.c_str(), &vfs) != 0 && statvfs(impl_->drives.root(d.value).c_str(), &vfs) != 0)
+  if (hostStatvfs(host, vfs) != 0 && hostStatvfs(impl_->drives.root(d.value), vfs) != 0)
     return impl_->note(DosResult<DiskSpace>{{}, dosErrorFromErrno(errno)});
   DiskSpace space;
   space.freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;

@@ -11,6 +11,8 @@
 #include "platform/dos/dos_impl.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/entry_info.h"
+#include "platform/dos/short_names.h"
+#include "platform/host_location.h"
 
 namespace kf {
 
@@ -18,7 +20,7 @@ namespace {
 
 bool entryExists(const std::string& host) {
   struct stat st {};
-  return lstat(host.c_str(), &st) == 0;
+  return hostLstat(host, st) == 0;
 }
 
 // Renames without ever replacing `to`; where the file system cannot promise
@@ -28,7 +30,7 @@ int renameNoReplace(const std::string& from, const std::string& to) {
   int err = errno;
   if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return err;
   if (entryExists(to)) return EEXIST;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  return hostRename(from, to) == 0 ? 0 : errno;
 }
 
 bool startsWith(const std::vector<std::string>& path, const std::vector<std::string>& prefix) {
@@ -49,7 +51,7 @@ DosStatus Dos::deleteFile(const std::string& path) {
   if (!inspectPath(host, info, err)) return failed(impl_->hostError(err, DosAccess::read, host));
   // Directories go through remove directory; system files are left alone.
   if (!info.isFile() || info.isReadOnly()) return failed(dosError::accessDenied);
-  if (unlink(host.c_str()) != 0) return failed(impl_->hostError(errno, DosAccess::write, host));
+  if (hostUnlink(host) != 0) return failed(impl_->hostError(errno, DosAccess::write, host));
   impl_->folders.invalidate(hostParent(host));
   return {true};
 }
@@ -91,6 +93,32 @@ DosStatus Dos::rename(const std::string& from, const std::string& to) {
   return {true};
 }
 
+DosStatus Dos::replaceFile(const std::string& from, const std::string& to) {
+  impl_->machine.activity();
+  auto failed = [&](uint16_t e) { return impl_->note(DosStatus{false, e}); };
+  DosResult<ResolvedPath> source = impl_->resolve(from);
+  if (!source.ok()) return failed(source.error);
+  DosResult<ResolvedPath> target = impl_->resolve(to);
+  if (!target.ok()) return failed(target.error);
+  const ResolvedPath& a = source.value;
+  const ResolvedPath& b = target.value;
+  if (!a.isNamed() || !b.isNamed()) return failed(dosError::accessDenied);
+  if (hostParent(a.host) != hostParent(b.host)) return failed(dosError::notSameDevice);
+  EntryInfo info;
+  int err = 0;
+  if (!inspectPath(a.host, info, err)) return failed(impl_->hostError(err, DosAccess::read, a.host));
+  if (!info.isFile()) return failed(dosError::accessDenied);
+  struct stat st {};
+  if (lstat(b.host.c_str(), &st) == 0) {
+    // Only a plain writable file is replaced: a link would be replaced by a
+    // file instead of the file it leads to being written.
+    if (!S_ISREG(st.st_mode) || !inspectPath(b.host, info, err) || info.isReadOnly()) return failed(dosError::accessDenied);
+  }
+  if (::rename(a.host.c_str(), b.host.c_str()) != 0) return failed(impl_->hostError(errno, DosAccess::write, b.host));
+  impl_->folders.invalidate(hostParent(b.host));
+  return {true};
+}
+
 DosResult<uint8_t> Dos::getAttributes(const std::string& path) {
   impl_->machine.activity();
   using R = DosResult<uint8_t>;
@@ -111,7 +139,7 @@ DosResult<bool> Dos::sameFile(const std::string& a, const std::string& b) {
   for (auto [path, st] : {std::pair{&a, &sa}, std::pair{&b, &sb}}) {
     DosResult<ResolvedPath> r = impl_->resolve(*path);
     if (!r.ok()) return impl_->note(R{false, r.error});
-    if (stat(r.value.host.c_str(), st) != 0) return impl_->note(R{false, impl_->hostError(errno, DosAccess::read, r.value.host)});
+    if (hostStat(r.value.host, *st) != 0) return impl_->note(R{false, impl_->hostError(errno, DosAccess::read, r.value.host)});
   }
   return {sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino};
 }
@@ -121,6 +149,31 @@ DosResult<std::string> Dos::hostPath(const std::string& path) {
   DosResult<ResolvedPath> r = impl_->resolve(path);
   if (!r.ok()) return impl_->note(DosResult<std::string>{{}, r.error});
   return {r.value.host};
+}
+
+DosResult<std::string> Dos::hostName(const std::string& path) {
+  impl_->machine.activity();
+  using R = DosResult<std::string>;
+  DosResult<ResolvedPath> r = impl_->resolve(path);
+  if (!r.ok()) return impl_->note(R{{}, r.error});
+  if (!r.value.isNamed()) return impl_->note(R{{}, dosError::pathNotFound});
+  if (!entryExists(r.value.host)) return impl_->note(R{{}, impl_->hostError(ENOENT, DosAccess::read, r.value.host)});
+  return {r.value.components.back()};
+}
+
+DosResult<std::string> Dos::dosPathOf(const std::string& hostPath) {
+  impl_->machine.activity();
+  using R = DosResult<std::string>;
+  std::optional<DriveMap::Place> place = impl_->drives.placeOf(hostPath);
+  if (!place) return {{}, dosError::pathNotFound};
+  std::string path = std::string(1, static_cast<char>('A' + place->drive)) + ":\\";
+  for (size_t i = 0; i < place->components.size(); ++i) {
+    const std::string& name = place->components[i];
+    if (!isTypedNameAllowed(name) || name.find_first_of("\\/") != std::string::npos) return {{}, dosError::pathNotFound};
+    if (i > 0) path += '\\';
+    path += name;
+  }
+  return R{path};
 }
 
 }  // namespace kf

@@ -10,6 +10,7 @@
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/entry_info.h"
 #include "platform/dos/short_names.h"
+#include "platform/host_location.h"
 
 namespace kf {
 
@@ -38,7 +39,7 @@ DosStatus Dos::findFirst(const std::string& mask, uint8_t attrMask, FindRecord d
   if (!folder.ok()) return failed(folder.error);
   const std::string& host = folder.value.host;
 
-  FdGuard dir{::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC)};
+  FdGuard dir{hostOpen(host, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC)};
   if (dir.fd < 0) return failed(errno == ENOENT || errno == ENOTDIR ? dosError::pathNotFound : dosErrorFromErrno(errno));
   struct stat st {};
   if (fstat(dir.fd, &st) != 0) return failed(dosErrorFromErrno(errno));

@@ -39,6 +39,7 @@ struct Dos::Impl {
   std::vector<std::string> environment;
   uint16_t lastError = dosError::none;
   uint64_t lastFoundSize = 0;
+  uint32_t temporarySerial = 0;  // varies the names of Create Temporary File
 
   // Records a failure for Get Extended Error.
   template <class T>

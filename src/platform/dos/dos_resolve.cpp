@@ -8,6 +8,7 @@
 #include "platform/dos/dos_impl.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/short_names.h"
+#include "platform/host_location.h"
 
 namespace kf {
 
@@ -29,7 +30,7 @@ std::string lowerAscii(std::string s) {
 
 bool entryExists(const std::string& host) {
   struct stat st {};
-  return lstat(host.c_str(), &st) == 0;
+  return hostLstat(host, st) == 0;
 }
 
 }  // namespace
@@ -44,7 +45,7 @@ uint16_t Dos::Impl::readyError(int drive) const {
   if (!drives.exists(drive)) return dosError::invalidDrive;
   if (!drives.mapped(drive)) return dosError::driveNotReady;
   struct stat st {};
-  if (stat(drives.root(drive).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return dosError::driveNotReady;
+  if (hostStat(drives.root(drive), st) != 0 || !S_ISDIR(st.st_mode)) return dosError::driveNotReady;
   return dosError::none;
 }
 
@@ -52,7 +53,7 @@ void Dos::Impl::settleDirectory(int drive) {
   std::vector<std::string> components = drives.directory(drive);
   size_t keep = components.size();
   struct stat st {};
-  while (keep > 0 && (stat(joinHostPath(drives.root(drive), components, keep).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+  while (keep > 0 && (hostStat(joinHostPath(drives.root(drive), components, keep), st) != 0 || !S_ISDIR(st.st_mode)))
     --keep;
   if (keep == components.size()) return;
   components.resize(keep);
@@ -79,7 +80,7 @@ DosResult<ResolvedPath> Dos::Impl::walk(int drive, bool absolute, const std::vec
     std::string folder = joinHostPath(root, out.components);
     if (part == "." || part == "..") {
       struct stat st {};
-      if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {{}, dosError::pathNotFound};
+      if (hostStat(folder, st) != 0 || !S_ISDIR(st.st_mode)) return {{}, dosError::pathNotFound};
       // ".." stops at the drive's root, as DOS does.
       if (part == ".." && !out.components.empty()) out.components.pop_back();
       if (last) out.last = ResolvedPath::Last::dot;
@@ -110,7 +111,7 @@ DosResult<ResolvedPath> Dos::Impl::walk(int drive, bool absolute, const std::vec
 uint16_t Dos::Impl::hostError(int err, DosAccess access, const std::string& hostPath) const {
   if (err != ENOENT) return dosErrorFromErrno(err, access);
   struct stat st {};
-  bool folderThere = stat(hostParent(hostPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  bool folderThere = hostStat(hostParent(hostPath), st) == 0 && S_ISDIR(st.st_mode);
   return folderThere ? dosError::fileNotFound : dosError::pathNotFound;
 }
 

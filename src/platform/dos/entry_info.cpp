@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host_location.h"
+
 namespace kf {
 
 namespace {
@@ -62,8 +64,13 @@ bool inspectPath(const std::string& hostPath, EntryInfo& out, int& err) {
   WriteRules rules;
   rules.user = geteuid();
   struct statvfs vfs {};
-  rules.readOnlyMount = statvfs(hostPath.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY);
-  return inspectEntry(AT_FDCWD, hostPath.c_str(), rules, out, err);
+  rules.readOnlyMount = hostStatvfs(hostPath, vfs) == 0 && (vfs.f_flag & ST_RDONLY);
+  HostLocation where(hostPath);
+  if (!where.ok()) {
+    err = where.error();
+    return false;
+  }
+  return inspectEntry(where.dir(), where.name(), rules, out, err);
 }
 
 }  // namespace kf

@@ -1,4 +1,5 @@
 #include "platform/dos/folder_cache.h"
+#include "platform/host_location.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -60,10 +61,10 @@ const FolderNames* FolderCache::reread(int dirFd, const struct stat& st, int& er
 
 DosResult<const FolderNames*> FolderCache::names(const std::string& hostFolder) {
   struct stat st {};
-  if (stat(hostFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {nullptr, dosError::pathNotFound};
+  if (hostStat(hostFolder, st) != 0 || !S_ISDIR(st.st_mode)) return {nullptr, dosError::pathNotFound};
   auto it = folders_.find(Key{st.st_dev, st.st_ino});
   if (it != folders_.end() && it->second.trusted && sameTime(it->second.mtime, st.st_mtim)) return {&it->second.names};
-  int fd = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  int fd = hostOpen(hostFolder, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return {nullptr};
   int err = 0;
   const FolderNames* names = reread(fd, st, err);
@@ -73,7 +74,7 @@ DosResult<const FolderNames*> FolderCache::names(const std::string& hostFolder) 
 
 void FolderCache::invalidate(const std::string& hostFolder) {
   struct stat st {};
-  if (stat(hostFolder.c_str(), &st) != 0) return;
+  if (hostStat(hostFolder, st) != 0) return;
   auto it = folders_.find(Key{st.st_dev, st.st_ino});
   if (it != folders_.end()) it->second.trusted = false;
 }

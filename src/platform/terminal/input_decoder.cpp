@@ -87,8 +87,11 @@ class Parser {
 
   // ESC in front of a whole sequence (rxvt's Alt-Up is ESC ESC [ A) is Alt
   // with that key; two ESC bytes alone are two Esc keys, since a quick
-  // double Esc must close two menus.
+  // double Esc must close two menus. A third ESC makes the first a plain
+  // Esc at once, so a run of ESC bytes is decided byte by byte and the
+  // look-ahead never goes deeper than one sequence.
   Parsed escapeEscape() {
+    if (b_.size() >= 3 && b_[2] == ESC) return stroke(1, {NamedKey::esc, 0, 0});
     Parsed inner = Parser(b_.subspan(1), final_, held_).parse();
     if (inner.kind == DecodeResult::Kind::partial) return partial();
     if (inner.kind == DecodeResult::Kind::event && inner.length > 1)
@@ -275,45 +278,84 @@ uint64_t InputDecoder::timeoutFor(size_t partialLength) {
   return partialLength <= 2 ? escapeTimeoutMs : sequenceTimeoutMs;
 }
 
+std::span<const uint8_t> InputDecoder::from(size_t at, size_t limit) const {
+  return std::span<const uint8_t>(bytes_).subspan(at, limit - at);
+}
+
 void InputDecoder::feed(std::span<const uint8_t> bytes, uint64_t nowMs) {
   if (bytes.empty()) return;
   // Whatever was held has had its time if it expired before these bytes
   // came: decide it now, so that the new bytes do not join it.
-  if (auto d = deadline(); d && nowMs >= *d) {
-    for (Step s = decodeFront(nowMs); s.kind == Step::Kind::event || s.kind == Step::Kind::garbage;
-         s = decodeFront(nowMs))
-      ready_.push_back(s);
-  }
+  if (auto d = deadline(); d && nowMs >= *d) cutTail();
   bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
   lastFeedMs_ = nowMs;
+  scanAhead();
 }
 
 void InputDecoder::feed(std::string_view bytes, uint64_t nowMs) {
   feed(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), nowMs);
 }
 
+void InputDecoder::scanAhead() {
+  const size_t end = bytes_.size();
+  while (scan_ < end) {
+    DecodeResult r = decodeInput(from(scan_, end), false, scanHeld_);
+    if (r.kind == DecodeResult::Kind::partial) {
+      if (end - scan_ > maxUndecided) cutTail();
+      return;
+    }
+    scanHeld_ = r.buttonsHeld;
+    scan_ += std::clamp<size_t>(r.length, 1, end - scan_);
+  }
+}
+
+void InputDecoder::cutTail() {
+  const size_t end = bytes_.size();
+  if (scan_ >= end) return;
+  // Decided as if nothing more were coming; only the button state after it
+  // is needed here, the units themselves are taken by step.
+  while (scan_ < end) {
+    DecodeResult r = decodeInput(from(scan_, end), true, scanHeld_);
+    scanHeld_ = r.buttonsHeld;
+    scan_ += std::clamp<size_t>(r.length, 1, end - scan_);
+  }
+  cuts_.push_back(end);
+}
+
+void InputDecoder::compact() {
+  if (head_ < compactAfter || head_ * 2 < bytes_.size()) return;
+  bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(head_));
+  scan_ -= head_;
+  for (size_t& cut : cuts_) cut -= head_;
+  head_ = 0;
+}
+
 InputDecoder::Step InputDecoder::decodeFront(uint64_t nowMs) {
-  if (bytes_.empty()) return {};
-  std::span<const uint8_t> view(bytes_);
+  while (!cuts_.empty() && cuts_.front() <= head_) cuts_.pop_front();
+  if (head_ >= bytes_.size()) return {};
+  // No unit reaches past a cut: the bytes before it had their time.
+  const bool cut = !cuts_.empty();
+  const size_t limit = cut ? cuts_.front() : bytes_.size();
+  std::span<const uint8_t> view = from(head_, limit);
   DecodeResult r = decodeInput(view, false, held_);
   if (r.kind == DecodeResult::Kind::partial) {
-    if (nowMs < lastFeedMs_ + timeoutFor(bytes_.size())) return {Step::Kind::partial, {}, 0};
+    if (!cut && nowMs < lastFeedMs_ + timeoutFor(view.size())) return {Step::Kind::partial, {}, 0};
     r = decodeInput(view, true, held_);
   }
   held_ = r.buttonsHeld;
-  size_t n = std::min(r.length, bytes_.size());
-  bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(n));
+  const size_t n = std::clamp<size_t>(r.length, 1, view.size());
+  head_ += n;
+  if (head_ > scan_) {
+    // A held tail was decided here: what is left of it is the tail now.
+    scan_ = head_;
+    scanHeld_ = held_;
+    scanAhead();
+  }
+  compact();
   return {r.kind == DecodeResult::Kind::event ? Step::Kind::event : Step::Kind::garbage, r.event, n};
 }
 
-InputDecoder::Step InputDecoder::step(uint64_t nowMs) {
-  if (!ready_.empty()) {
-    Step s = ready_.front();
-    ready_.pop_front();
-    return s;
-  }
-  return decodeFront(nowMs);
-}
+InputDecoder::Step InputDecoder::step(uint64_t nowMs) { return decodeFront(nowMs); }
 
 std::optional<InputEvent> InputDecoder::next(uint64_t nowMs) {
   for (;;) {
@@ -324,15 +366,8 @@ std::optional<InputEvent> InputDecoder::next(uint64_t nowMs) {
 }
 
 std::optional<uint64_t> InputDecoder::deadline() const {
-  std::span<const uint8_t> rest(bytes_);
-  uint8_t held = held_;
-  while (!rest.empty()) {
-    DecodeResult r = decodeInput(rest, false, held);
-    if (r.kind == DecodeResult::Kind::partial) return lastFeedMs_ + timeoutFor(rest.size());
-    held = r.buttonsHeld;
-    rest = rest.subspan(std::min(r.length, rest.size()));
-  }
-  return std::nullopt;
+  if (scan_ >= bytes_.size()) return std::nullopt;
+  return lastFeedMs_ + timeoutFor(bytes_.size() - scan_);
 }
 
 }  // namespace kf

@@ -34,6 +34,10 @@ class InputDecoder {
   // a longer sequence cut short, after the longer time.
   static constexpr uint64_t escapeTimeoutMs = 25;
   static constexpr uint64_t sequenceTimeoutMs = 100;
+  // The most undecided bytes held at the end: beyond it they are decided as
+  // if their time had run out. No sequence the decoder knows is this long,
+  // so it only bounds what hostile input can make it keep.
+  static constexpr size_t maxUndecided = 512;
 
   struct Step {
     enum class Kind : uint8_t { none, event, partial, garbage };
@@ -54,17 +58,33 @@ class InputDecoder {
 
   // When the partial sequence that is held will be decided on, if any.
   std::optional<uint64_t> deadline() const;
-  bool empty() const { return bytes_.empty() && ready_.empty(); }
+  bool empty() const { return head_ >= bytes_.size(); }
+  // Bytes at the end that wait for more before they are decided.
+  size_t undecided() const { return bytes_.size() - scan_; }
   uint8_t buttonsHeld() const { return held_; }
 
  private:
+  static constexpr size_t compactAfter = 64 * 1024;
   static uint64_t timeoutFor(size_t partialLength);
+  std::span<const uint8_t> from(size_t at, size_t limit) const;
   Step decodeFront(uint64_t nowMs);
+  // Moves `scan_` over the complete units after it, so that only the
+  // undecided tail is looked at again when more bytes come: every byte is
+  // parsed a bounded number of times, whatever the input.
+  void scanAhead();
+  // The tail's time ran out (or it grew too long): it is decided as it
+  // stands, and bytes fed later never join it.
+  void cutTail();
+  // Drops the bytes already taken once they are the larger part.
+  void compact();
 
   std::vector<uint8_t> bytes_;
-  std::deque<Step> ready_;  // decided when later bytes arrived after a timeout
+  size_t head_ = 0;          // first byte not yet taken by step
+  size_t scan_ = 0;          // start of the undecided tail
+  uint8_t scanHeld_ = 0;     // mouse buttons held at scan_
+  std::deque<size_t> cuts_;  // ends of tails decided by time
   uint64_t lastFeedMs_ = 0;
-  uint8_t held_ = 0;
+  uint8_t held_ = 0;         // mouse buttons held at head_
 };
 
 }  // namespace kf

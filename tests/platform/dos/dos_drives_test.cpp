@@ -157,13 +157,15 @@ TEST_F(DosDrives, EveryServiceTellsTheMachineItIsBusy) {
       {"enterHostDirectory", [&] { dos->enterHostDirectory(tree.root()); }},
       {"nothing (an idle check waits)", [] {}},
   };
+  int idleWaits = 0;
+  console.setIdleHandler([&] { ++idleWaits; });
   for (auto& [name, call] : services) {
     machine.peekKey();
     machine.peekKey();
-    uint64_t before = console.monotonicMs();
+    const int before = idleWaits;
     call();
     machine.peekKey();
-    bool idle = console.monotonicMs() != before;
+    bool idle = idleWaits != before;
     EXPECT_EQ(idle, std::string(name).rfind("nothing", 0) == 0) << name;
   }
 }

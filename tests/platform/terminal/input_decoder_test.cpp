@@ -253,5 +253,103 @@ TEST(InputDecoder, KeepsHeldButtonsAcrossFeeds) {
   EXPECT_EQ(d.buttonsHeld(), 0);
 }
 
+
+// ------------------------------------------------------------ hostile input
+
+// Events of `bytes` fed in pieces of the given sizes (cycled), all at one
+// time, taking the events after every piece.
+std::vector<std::string> decodeInPieces(std::string_view bytes, const std::vector<size_t>& sizes) {
+  InputDecoder d;
+  std::vector<std::string> out;
+  size_t at = 0;
+  for (size_t i = 0; at < bytes.size(); ++i) {
+    size_t n = std::min(sizes[i % sizes.size()], bytes.size() - at);
+    d.feed(bytes.substr(at, n), 0);
+    at += n;
+    while (auto e = d.next(0)) out.push_back(describe(*e));
+  }
+  while (auto e = d.next(1000)) out.push_back(describe(*e));
+  return out;
+}
+
+std::string randomBytes(size_t n, uint32_t seed) {
+  std::string s(n, '\0');
+  for (char& c : s) {
+    seed = seed * 1664525u + 1013904223u;
+    c = static_cast<char>(seed >> 24);
+  }
+  return s;
+}
+
+TEST(InputDecoderHostile, AMillionEscBytesAreAMillionEscKeys) {
+  const std::string run(1000000, '\x1b');
+  for (size_t piece : {size_t{1}, size_t{4096}, run.size()}) {
+    InputDecoder d;
+    size_t escs = 0, others = 0;
+    for (size_t at = 0; at < run.size(); at += piece) {
+      d.feed(std::string_view(run).substr(at, piece), 0);
+      while (auto e = d.next(0)) ++(e->key == keys::esc ? escs : others);
+      EXPECT_LE(d.undecided(), 2u);
+    }
+    while (auto e = d.next(1000)) ++(e->key == keys::esc ? escs : others);
+    EXPECT_EQ(escs, run.size()) << "pieces of " << piece;
+    EXPECT_EQ(others, 0u);
+  }
+}
+
+TEST(InputDecoderHostile, EscInFrontOfEscRunsKeepsAltForTheLastSequence) {
+  EXPECT_EQ(decodeAll("\x1b\x1b\x1b[A", false), (std::vector<std::string>{key(keys::esc), key(fn(0x98))}));
+  EXPECT_EQ(decodeAll("\x1b\x1b\x1bx", true), (std::vector<std::string>{key(keys::esc), key(altKey('x'))}));
+}
+
+// Random bytes, and random bytes rich in the bytes that start and continue
+// sequences, give the same events however they are cut into pieces.
+TEST(InputDecoderHostile, PiecesDoNotChangeTheEvents) {
+  std::string noisy = randomBytes(200000, 7);
+  std::string sequences = randomBytes(200000, 11);
+  const char alphabet[] = "\x1b[O<;0123456789~Mm$^@\xc3\xa9\xe2";
+  for (char& c : sequences) c = alphabet[static_cast<uint8_t>(c) % (sizeof alphabet - 1)];
+  for (const std::string* bytes : {&noisy, &sequences}) {
+    const std::vector<std::string> whole = decodeInPieces(*bytes, {bytes->size()});
+    EXPECT_EQ(decodeInPieces(*bytes, {1}), whole);
+    EXPECT_EQ(decodeInPieces(*bytes, {3, 1, 7, 4096, 2, 31}), whole);
+  }
+}
+
+// However long a sequence-like run grows, what waits undecided stays small.
+TEST(InputDecoderHostile, UndecidedBytesStayBounded) {
+  const std::vector<std::string> runs = {
+      "\x1b[" + std::string(5000, '1'),          "\x1b[<" + std::string(5000, ';'),
+      "\x1b[" + std::string(5000, ' '),          "\x1bO" + std::string(5000, '9'),
+      std::string(5000, '\x1b') + "[" + std::string(5000, '0'),
+      "\x1b[1" + std::string(5000, '$'),
+  };
+  for (const std::string& run : runs) {
+    InputDecoder d;
+    size_t most = 0;
+    for (char c : run) {
+      d.feed(std::string_view(&c, 1), 0);
+      while (d.next(0)) {
+      }
+      most = std::max(most, d.undecided());
+    }
+    EXPECT_LE(most, InputDecoder::maxUndecided) << run.substr(0, 8);
+  }
+}
+
+// The terminal hands the decoder what it read, 4,096 bytes at a time, and
+// takes the events out before it reads more: a long paste is never held.
+TEST(InputDecoderHostile, TenMegabytesPassThroughASmallBuffer) {
+  InputDecoder d;
+  const std::string chunk = randomBytes(4096, 3);
+  size_t events = 0;
+  for (int i = 0; i < 2560; ++i) {
+    d.feed(chunk, static_cast<uint64_t>(i));
+    while (d.next(static_cast<uint64_t>(i))) ++events;
+    EXPECT_LE(d.undecided(), InputDecoder::maxUndecided);
+  }
+  EXPECT_GT(events, 2560u * 1000u);
+}
+
 }  // namespace
 }  // namespace kf
