@@ -8,6 +8,10 @@
 namespace kf {
 
 namespace {
+// Buffered printer bytes beyond which the job writes them out even before
+// the page ends.
+constexpr size_t drainThreshold = 64 * 1024;
+
 void putDigits(Screen& screen, int row, int col, uint16_t value, bool blankLeadingZeros) {
   char digits[6] = {};
   unsigned v = value;
@@ -106,6 +110,9 @@ PrintEngine::FileEnd PrintEngine::printFile() {
 
   Machine& machine = screen_.machine();
   bool firstByte = true;
+  // The printer is written out at every page break (and when much has
+  // gathered), so that a failure shows on the page where it happened.
+  uint16_t pageWritten = job.pageNumber;
   for (;;) {
     const DosResult<uint32_t> got = dos_.read(handle, transferBuffer_.data(), chunkSize);
     if (!got.ok()) {
@@ -121,6 +128,11 @@ PrintEngine::FileEnd PrintEngine::printFile() {
       if (!layout_.handleByte(transferBuffer_[i])) {
         dos_.close(handle);
         return FileEnd::endJob;
+      }
+      if (job.pageNumber != pageWritten || printer_.pending() >= drainThreshold) {
+        pageWritten = job.pageNumber;
+        drainPrinter(-1);  // a key that ends the wait early is heard below
+        notePrinterFailure();
       }
       if (output.printerErrorCode != printerError::none) {
         dos_.close(handle);
@@ -142,7 +154,7 @@ PrintEngine::FileEnd PrintEngine::printFile() {
         case AbortAnswer::allFiles:
           output.sendFormFeedCode();
           dos_.close(handle);
-          return FileEnd::endJob;
+          return FileEnd::aborted;
       }
     }
   }

@@ -11,6 +11,7 @@ constexpr int limitLeft = 64, limitRight = 392, limitTop = 40, limitBottom = 176
 constexpr int firstItemRow = 8, itemCount = 7;
 constexpr int modeRow = 12, headerRow = 10, boxRow = 18, labelRow = 5, skipsRow = 22;
 constexpr int headerItem = 2, boxItem = 6;
+constexpr int loneFormFeedWaitMs = 1000;  // what the printer has not taken by then is given up
 
 constexpr const char* menuText =
     "\r......................................\r\r"
@@ -82,7 +83,9 @@ void PrintEngine::sendLoneFormFeed() {
   // One spooler job of its own.
   printer_.open();
   output.sendFormFeedCode();
-  printer_.close();
+  // Never held by the printer: what it does not take at once is given up.
+  const bool handedOver = drainPrinter(loneFormFeedWaitMs) == DrainEnd::written;
+  closePrinter(!handedOver);
 
   const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = settings_.normalAttr;

@@ -51,7 +51,7 @@ PrinterTarget choosePrinterTarget(const std::vector<std::string>& environment, c
   if (value && !value->empty()) return parsePrinterSetting(*value, startFolder);
   if (commandOnPath(environment, "lp") && spoolerHasDefaultDestination(environment))
     return {PrinterTarget::Kind::command, spoolerCommand};
-  return {PrinterTarget::Kind::file, joinPath(startFolder, fallbackFile)};
+  return {PrinterTarget::Kind::file, joinPath(startFolder, fallbackFile), true};
 }
 
 }  // namespace kf

@@ -11,6 +11,9 @@ struct PrinterTarget {
   enum class Kind : unsigned char { file, command, standardOutput };
   Kind kind = Kind::file;
   std::string where;  // the path (absolute) or the shell command
+  // The fallback file kestrafon.prn, which nobody named: never opened
+  // through a symbolic link, nor when another user owns it.
+  bool implicit = false;
   bool operator==(const PrinterTarget&) const = default;
 };
 
