@@ -86,6 +86,9 @@ CommandLineOptions parseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--box") {
       noValue();
       o.box = true;
+    } else if (arg == "--pdf") {
+      noValue();
+      o.pdf = true;
     } else if (arg == "--pmode") {
       if (const auto v = value("--pmode")) {
         const std::optional<unsigned long> mode = parseNumber(*v, 3);
@@ -151,12 +154,16 @@ const char* commandLineUsage() {
          "  --pages FIRST-LAST print only these pages (one FILE)\n"
          "  --output PATH      print into PATH (a file or device), into a command\n"
          "                     with |COMMAND, or to standard output with -\n"
+         "  --pdf              send the job as PDF pages, laid out as the printer\n"
+         "                     would print it (so does an --output PATH ending in .pdf)\n"
          "  --help             show this help\n"
          "  --version          show the version\n"
          "\n"
          "Without --output the job goes where the full-screen program prints:\n"
          "KESTRAFON_PRINTER, else the spooler's default printer (lp -o raw), else\n"
-         "the file kestrafon.prn in the current folder.\n";
+         "the file kestrafon.prn in the current folder. A spooler queue with a\n"
+         "driver gets PDF pages; KESTRAFON_PRINTER=pdf:PATH or pdf|COMMAND asks for\n"
+         "them too, and KESTRAFON_PAPER (A4 or Letter) sets their paper.\n";
 }
 
 }  // namespace kf
