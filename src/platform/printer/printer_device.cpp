@@ -99,7 +99,10 @@ void PrinterDevice::useTarget(PrinterTarget target) {
 void PrinterDevice::openFile() {
   // Non-blocking, so that a FIFO without a reader fails instead of waiting
   // and a slow device never holds a write.
-  int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  // Raw bytes are added to what the file holds, as a printer adds sheets; a
+  // document is whole only alone, so each job's PDF replaces the last.
+  flags |= target_.pdf ? O_TRUNC : O_APPEND;
   if (target_.implicit) flags |= O_NOFOLLOW;
   fd_ = ::open(target_.where.c_str(), flags, 0666);
   if (fd_ < 0) {
