@@ -100,8 +100,16 @@ void PrinterEmulator::control(uint8_t byte) {
   switch (byte) {
     case carriageReturn: x_ = 0; break;
     case lineFeedByte:
-    case verticalTab: lineFeed(lineSpacing_); break;
-    case formFeed: ejectPage(true); break;
+    case verticalTab:
+      // As on ESC/P printers, a line feed also returns the head to the left
+      // margin: text with bare LF line ends prints as lines, not stairs.
+      x_ = 0;
+      lineFeed(lineSpacing_);
+      break;
+    case formFeed:
+      x_ = 0;
+      ejectPage(true);
+      break;
     case backspace: x_ = x_ >= pitch() ? x_ - pitch() : 0; break;
     case tab: {
       const float stop = pitch() * tabColumns;

@@ -2,7 +2,8 @@
 // A dot-matrix printer in software: takes the byte stream a character
 // printer would receive and lays it out as that printer does, sheet by
 // sheet. 10 characters per inch and 6 lines per inch by default; CR returns
-// the head to column 0, LF feeds a line, FF ejects the sheet, BS steps back
+// the head to column 0, LF feeds a line and returns the head too (as ESC/P
+// printers do, so bare LF line ends print as lines), FF ejects the sheet, BS steps back
 // one column, a tab goes to the next stop of every 8 columns, and a line that
 // reaches the right edge runs on at the start of the next line. Text struck
 // again after a CR stays on top of what is there. The common ESC/P control

@@ -47,8 +47,8 @@ TEST(PrinterEmulator, CarriageReturnLineFeedAndTabsPlaceTextAtItsColumns) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], U"ab      c");
   EXPECT_EQ(lines[1], U"LINE two");
-  // LF alone keeps the column; backspace steps back one cell.
-  EXPECT_EQ(lines[2], U"       indented after LF alonX");
+  // LF alone returns the head as well; backspace steps back one cell.
+  EXPECT_EQ(lines[2], U"   indented after LF alonX");
 }
 
 TEST(PrinterEmulator, OverstrikeIsMarkedOnTheSecondStrikeOnly) {
