@@ -133,5 +133,36 @@ TEST_F(PdfScreenJob, MarkedFilesArriveAsOneDocument) {
   EXPECT_NE(text.find("ONE.TXT"), std::string::npos);
 }
 
+// A PDF printer that fails on the way: the first run takes 3000 bytes of
+// the document and goes away; the one after takes all.
+struct PdfCapture {
+  TemporaryFolder here;
+};
+class PdfPrinterStops : protected PdfCapture, public PrintEngineTest {
+ protected:
+  PdfPrinterStops()
+      : PrintEngineTest("pdf|cd '" + here.path().string() +
+                        "' && if [ -e started ]; then cat > resumed.pdf; else touch started; head -c 3000 > /dev/null; fi") {}
+  void SetUp() override {
+    if (!popplerToolsPresent()) GTEST_SKIP() << "poppler-utils is not installed";
+  }
+};
+
+TEST_F(PdfPrinterStops, YesWithAStartPageResumesThereInANewDocument) {
+  drive.write("A.TXT", numberedLines(600));
+  showList({"A.TXT"});
+  keys({keys::enter, asciiKey('y')});
+  typed("3");
+  keys({keys::enter});
+  EXPECT_FALSE(engine.runPrintJob(false));
+  ASSERT_TRUE(lastWaitShowing(3, "Print Error!"));
+  // 600 lines are 11 pages of 60 (the first with its header): pages 3 to 11.
+  const std::filesystem::path resumed = here.path() / "resumed.pdf";
+  EXPECT_EQ(pdfPageCount(resumed), 9);
+  const std::string text = pdfText(resumed, false);
+  EXPECT_EQ(text.find("line 100\n"), std::string::npos);
+  EXPECT_NE(text.find("line 120\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kf::test
