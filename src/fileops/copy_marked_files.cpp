@@ -2,6 +2,8 @@
 // shows.
 #include "fileops/file_operations.h"
 
+#include "screen/screen_state_guard.h"
+
 namespace kf {
 
 namespace {
@@ -10,8 +12,7 @@ constexpr uint8_t esc = 0x1B;
 }  // namespace
 
 void FileOperations::copyMarkedFiles() {
-  const WindowRect savedWindow = screen_.TextWindow;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  ScreenStateGuard saved(screen_);
   copyDiskFull = false;
   screen_.setWindow(1, 1, 3, 78);
   screen_.CurrentAttr = settings_.hiliteAttr;
@@ -27,8 +28,7 @@ void FileOperations::copyMarkedFiles() {
   repaintListColours();
   screen_.setWindow(1, 1, 3, 78);
   screen_.popWindow();
-  screen_.TextWindow = savedWindow;
-  screen_.CurrentAttr = savedAttr;
+  saved.restore();
   screen_.CursorPos = savedBar_;
   browser_.paintBar(settings_.cursorAttr);
   browser_.drawListFrame();
@@ -111,8 +111,7 @@ uint8_t FileOperations::askYesNo() {
 }
 
 void FileOperations::diskFullNotice() {
-  const CursorPosition saved = screen_.CursorPos;
-  const WindowRect savedWindow = screen_.TextWindow;
+  const ScreenStateGuard saved(screen_);
   screen_.setWindow(1, 1, 3, 78);
   screen_.pushWindow();
   screen_.drawFrame();
@@ -122,8 +121,6 @@ void FileOperations::diskFullNotice() {
   screen_.waitKeyOrClick();
   screen_.waitMouseRelease();
   screen_.popWindow();
-  screen_.TextWindow = savedWindow;
-  screen_.CursorPos = saved;
 }
 
 }  // namespace kf

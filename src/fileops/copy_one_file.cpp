@@ -5,27 +5,17 @@
 // move deletes its source only after that.
 #include "fileops/file_operations.h"
 
+#include "screen/screen_state_guard.h"
+
 namespace kf {
 
 namespace {
 constexpr uint8_t esc = 0x1B;
-
-// Keeps the walk's position while the file's boxes print elsewhere.
-class KeepCursor {
- public:
-  explicit KeepCursor(Screen& screen) : screen_(screen), saved_(screen.CursorPos) {}
-  ~KeepCursor() { screen_.CursorPos = saved_; }
-  KeepCursor(const KeepCursor&) = delete;
-  KeepCursor& operator=(const KeepCursor&) = delete;
-
- private:
-  Screen& screen_;
-  CursorPosition saved_;
-};
 }  // namespace
 
 WalkStep FileOperations::copyOneFile() {
-  KeepCursor keep(screen_);
+  // The walk's position stays while the file's boxes print elsewhere.
+  const ScreenStateGuard keep(screen_);
   if (std::optional<KeyCode> key = screen_.keyWaiting()) {
     screen_.flushKeys();
     if (keyAscii(*key) == esc) return WalkStep::stop;

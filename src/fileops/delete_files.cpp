@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "fileops/file_operations.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
@@ -13,9 +14,7 @@ constexpr uint8_t esc = 0x1B;
 }  // namespace
 
 void FileOperations::deleteMarkedFiles() {
-  const CursorPosition saved = screen_.CursorPos;
-  const WindowRect savedWindow = screen_.TextWindow;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.setWindow(1, 1, 4, 78);
   screen_.CurrentAttr = settings_.hiliteAttr;
   screen_.pushWindow();
@@ -60,17 +59,12 @@ void FileOperations::deleteMarkedFiles() {
   }
   screen_.setWindow(1, 1, 4, 78);
   screen_.popWindow();
-  screen_.TextWindow = savedWindow;
-  screen_.CurrentAttr = savedAttr;
-  screen_.CursorPos = saved;
 }
 
 void FileOperations::deleteEntryUnderBar() {
   browser_.readNameAt(browser_.currentName());
   const std::string name = browser_.search.nameString();
-  const CursorPosition saved = screen_.CursorPos;
-  const WindowRect savedWindow = screen_.TextWindow;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  ScreenStateGuard saved(screen_);
   screen_.setWindow(1, 1, 1, 78);
   screen_.CurrentAttr = deletedAttr;
   screen_.clearWindow();
@@ -82,7 +76,7 @@ void FileOperations::deleteEntryUnderBar() {
     screen_.clearWindow();
     screen_.setWindow(1, 1, 1, 78);
     screen_.printAt(1, 8, " DELETING FILE ...");
-    screen_.CursorPos = saved;
+    screen_.CursorPos = saved.savedCursor();
     const EntryKind kind = browser_.entryKindUnderBar();
     const DosStatus result = kind == EntryKind::directory ? dos_.removeDirectory(name) : dos_.deleteFile(name);
     if (result.ok()) {
@@ -95,9 +89,7 @@ void FileOperations::deleteEntryUnderBar() {
     }
   }
   browser_.info.clearInfoLine();
-  screen_.TextWindow = savedWindow;
-  screen_.CurrentAttr = savedAttr;
-  screen_.CursorPos = saved;
+  saved.restore();
   if (deleted) browser_.markDeleted();
 }
 

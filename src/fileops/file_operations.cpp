@@ -2,6 +2,7 @@
 #include "fileops/file_operations.h"
 
 #include "screen/pull_down.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
@@ -68,7 +69,7 @@ const char* FileOperations::extendedErrorMessage(uint16_t code) {
 }
 
 void FileOperations::repaintListColours() {
-  const CursorPosition saved = screen_.CursorPos;
+  const ScreenStateGuard saved(screen_);
   for (int row = listGrid::firstRow; row <= 24; ++row)
     for (int col = 0; col < 80; ++col) screen_.writeCharAttr(row, col, screen_.readCharAt(row, col), settings_.normalAttr);
   screen_.CursorPos = {listGrid::firstRow, listGrid::firstCol};
@@ -76,7 +77,6 @@ void FileOperations::repaintListColours() {
     restoreCell();
     browser_.nextCellAcross();
   }
-  screen_.CursorPos = saved;
 }
 
 }  // namespace kf

@@ -2,6 +2,8 @@
 // drive, which moves the entry there.
 #include "fileops/file_operations.h"
 
+#include "screen/screen_state_guard.h"
+
 namespace kf {
 
 namespace {
@@ -17,9 +19,7 @@ void FileOperations::renameEntryUnderBar() {
   }
   const std::string name = browser_.search.nameString();
   const bool directory = kind == EntryKind::directory;
-  const CursorPosition saved = screen_.CursorPos;
-  const WindowRect savedWindow = screen_.TextWindow;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  ScreenStateGuard saved(screen_);
   screen_.setWindow(9, 0, 12, 77);
   screen_.CurrentAttr = settings_.hiliteAttr;
   screen_.pushWindow();
@@ -51,9 +51,7 @@ void FileOperations::renameEntryUnderBar() {
   }
   screen_.hideCursor();
   screen_.popWindow();
-  screen_.TextWindow = savedWindow;
-  screen_.CurrentAttr = savedAttr;
-  screen_.CursorPos = saved;
+  saved.restore();
   if (cancelled || !dos_.rename(name, typed).ok()) {
     screen_.beep();
     return;

@@ -2,6 +2,8 @@
 // compared with the current directory.
 #include "fileops/file_operations.h"
 
+#include "screen/screen_state_guard.h"
+
 namespace kf {
 
 namespace {
@@ -10,8 +12,7 @@ constexpr int maxTypedChars = 65;
 
 bool FileOperations::readTargetDirectory() {
   savedBar_ = screen_.CursorPos;
-  const WindowRect savedWindow = screen_.TextWindow;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  ScreenStateGuard saved(screen_);
   screen_.setWindow(14, 10, 18, 77);
   screen_.CurrentAttr = settings_.hiliteAttr;
   screen_.pushWindow();
@@ -32,9 +33,7 @@ bool FileOperations::readTargetDirectory() {
   screen_.lineInput(line.data());
   screen_.hideCursor();
   screen_.popWindow();
-  screen_.TextWindow = savedWindow;
-  screen_.CurrentAttr = savedAttr;
-  screen_.CursorPos = savedBar_;
+  saved.restore();
   // An empty line names no directory: it is taken as Esc.
   if (line.count() == 0xFF || line.count() == 0) return false;
 

@@ -201,7 +201,11 @@ void Machine::inputCheck(bool mouseCheck) {
     // costs a system call, so only every so many checks; but the check after
     // one that found input looks (without waiting), so that it sees what came
     // with that input, a button release say.
-    if (lastFoundInput_ || ++busyChecks_ % busyCheckStride == 0 || !pending_.empty()) pump(false, mouseCheck);
+    // A mouse poll while a button is held looks every time: a loop that
+    // repeats while the button is down must see its release at once.
+    const bool buttonHeld = mouseCheck && mouse_.buttons() != 0;
+    if (lastFoundInput_ || buttonHeld || ++busyChecks_ % busyCheckStride == 0 || !pending_.empty())
+      pump(false, mouseCheck);
   }
   lastFoundInput_ = false;
   lastWasInputCheck_ = true;

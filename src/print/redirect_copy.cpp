@@ -1,6 +1,8 @@
 // The filtering copy of a redirect and what the user sees when it fails.
 #include "print/redirect.h"
 
+#include "screen/screen_state_guard.h"
+
 namespace kf {
 
 namespace {
@@ -44,7 +46,7 @@ Redirect::CopyEnd Redirect::copyFiltered(uint16_t target) {
 }
 
 void Redirect::sourceFailed() {
-  const WindowRect window = screen_.TextWindow;
+  const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = sourceErrorAttr;
   screen_.setWindow(23, 0, 24, 79);
   screen_.pushWindow();
@@ -53,11 +55,10 @@ void Redirect::sourceFailed() {
   screen_.waitKeyOrClick();
   screen_.waitMouseRelease();
   screen_.popWindow();
-  screen_.TextWindow = window;
 }
 
 void Redirect::writeFailed() {
-  const WindowRect window = screen_.TextWindow;
+  const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = errorAttr;
   screen_.setWindow(10, 5, 12, 75);
   screen_.pushWindow();
@@ -66,11 +67,10 @@ void Redirect::writeFailed() {
   screen_.beep();
   for (int i = 0; i < 25; ++i) screen_.shortDelay();
   screen_.popWindow();
-  screen_.TextWindow = window;
 }
 
 void Redirect::diskFull() {
-  const WindowRect window = screen_.TextWindow;
+  const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = settings_.markAttr;
   screen_.setWindow(8, 24, 10, 56);
   screen_.pushWindow();
@@ -91,7 +91,6 @@ void Redirect::diskFull() {
   screen_.waitMouseRelease();
   screen_.popWindow();
   screen_.popWindow();
-  screen_.TextWindow = window;
 }
 
 }  // namespace kf

@@ -2,6 +2,8 @@
 // and Right walk on to the File and X Drive menus.
 #include "print/redirect.h"
 
+#include "screen/screen_state_guard.h"
+
 namespace kf {
 
 namespace {
@@ -58,8 +60,7 @@ void Redirect::moveBar(int& item, int to) {
 }
 
 uint8_t Redirect::showRedirectMenu() {
-  const CursorPosition savedPos = screen_.CursorPos;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   shell_.menuChain = menuNumber::redirect;
   shell_.lastMenu = menuNumber::redirect;
   browser_.readNameAt(browser_.currentName());
@@ -170,8 +171,6 @@ uint8_t Redirect::showRedirectMenu() {
   screen_.waitMouseRelease();
   screen_.popWindow();
   screen_.setListMouseLimits();
-  screen_.CursorPos = savedPos;
-  screen_.CurrentAttr = savedAttr;
   return printMenuResult_;
 }
 

@@ -3,6 +3,7 @@
 
 #include "browser/error_messages.h"
 #include "print/redirect.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
@@ -34,8 +35,7 @@ void Redirect::redirectEntryUnderBar() {
 }
 
 void Redirect::notValidTextFile() {
-  const CursorPosition pos = screen_.CursorPos;
-  const uint8_t attr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = settings_.hiliteAttr;
   screen_.setWindow(7, 20, 11, 53);
   screen_.pushWindow();
@@ -46,8 +46,6 @@ void Redirect::notValidTextFile() {
   screen_.beep();
   for (int i = 0; i < 11; ++i) screen_.shortDelay();
   screen_.popWindow();
-  screen_.CursorPos = pos;
-  screen_.CurrentAttr = attr;
 }
 
 bool Redirect::askForTarget() {
@@ -129,9 +127,8 @@ bool Redirect::openTarget(uint16_t& handle) {
 
 void Redirect::redirectToFile() {
   shell_.rescanRequested = false;
-  const CursorPosition barCell = screen_.CursorPos;
-  const uint8_t savedAttr = screen_.CurrentAttr;
-  const WindowRect savedWindow = screen_.TextWindow;
+  const ScreenStateGuard saved(screen_);
+  const CursorPosition barCell = saved.savedCursor();
   browser_.readNameAt(browser_.currentName());
   if (!dos_.getAttributes(sourceName()).ok()) return;
 
@@ -152,9 +149,6 @@ void Redirect::redirectToFile() {
     screen_.popWindow();
     screen_.popWindow();
   }
-  screen_.TextWindow = savedWindow;
-  screen_.CursorPos = barCell;
-  screen_.CurrentAttr = savedAttr;
 }
 
 }  // namespace kf

@@ -1,5 +1,6 @@
 // The user-defined frame characters: each of the twelve positions shows the
 // IBM character it stands for and takes one typed character in its place.
+#include "screen/screen_state_guard.h"
 #include "setup/settings_editors.h"
 
 namespace kf {
@@ -12,9 +13,7 @@ constexpr uint8_t ibmChars[otherIndex] = {0xDA, 0xBF, 0xC0, 0xD9, 0xC5, 0xB3, 0x
 }  // namespace
 
 void SettingsEditors::boxCharEditor() {
-  const WindowRect savedWindow = screen_.TextWindow;
-  const uint8_t savedAttr = screen_.CurrentAttr;
-  const CursorPosition savedPos = screen_.CursorPos;
+  const ScreenStateGuard saved(screen_);
   screen_.setWindow(12, 5, 17, 50);
   screen_.CurrentAttr = settings_.normalAttr;
   screen_.pushWindow();
@@ -33,9 +32,6 @@ void SettingsEditors::boxCharEditor() {
   }
   screen_.popWindow();
   screen_.hideCursor();
-  screen_.CurrentAttr = savedAttr;
-  screen_.TextWindow = savedWindow;
-  screen_.CursorPos = savedPos;
 }
 
 bool SettingsEditors::editBoxChar(int index) {

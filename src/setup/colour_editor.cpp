@@ -1,6 +1,7 @@
 // The colour editor: a full screen with a sample of every colour; each
 // function key steps the foreground or the background of one of them.
 #include "browser/list_grid.h"
+#include "screen/screen_state_guard.h"
 #include "setup/settings_editors.h"
 
 namespace kf {
@@ -45,10 +46,8 @@ constexpr const char* explanation =
 }  // namespace
 
 void SettingsEditors::colourEditor() {
-  const WindowRect savedWindow = screen_.TextWindow;
+  const ScreenStateGuard saved(screen_);
   shell_.refreshRequested = true;
-  const CursorPosition savedPos = screen_.CursorPos;
-  const uint8_t savedAttr = screen_.CurrentAttr;
   screen_.setWindow(0, 0, 24, 79);
   screen_.pushWindow();
   drawColourScreen();
@@ -67,9 +66,6 @@ void SettingsEditors::colourEditor() {
   }
   settings_.listAttr = settings_.normalAttr;
   screen_.popWindow();
-  screen_.CurrentAttr = savedAttr;
-  screen_.TextWindow = savedWindow;
-  screen_.CursorPos = savedPos;
 }
 
 bool SettingsEditors::applyColourKey(KeyCode key) {
@@ -118,15 +114,12 @@ void SettingsEditors::drawColourScreen() {
 }
 
 void SettingsEditors::toggleCursorBlink() {
-  const CursorPosition savedPos = screen_.CursorPos;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.hideMouse();
   settings_.cursorAttr ^= blinkBit;
   const bool blinking = (settings_.cursorAttr & blinkBit) != 0;
   screen_.writeCharAttr(blinkGlyphRow, blinkGlyphCol, 0x0F, blinking ? settings_.cursorAttr : settings_.hiliteAttr);
   screen_.showMouse();
-  screen_.CurrentAttr = savedAttr;
-  screen_.CursorPos = savedPos;
 }
 
 }  // namespace kf

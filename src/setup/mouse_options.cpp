@@ -1,6 +1,8 @@
 // Ctrl-S and Ctrl-B of the file list: the mouse scroll speed and the
 // meaning of the two buttons, each confirmed in a small box.
+#include "screen/screen_state_guard.h"
 #include "setup/number_cells.h"
+#include "screen/screen_state_guard.h"
 #include "setup/settings_editors.h"
 
 namespace kf {
@@ -11,9 +13,7 @@ constexpr int messageDelays = 15;
 }  // namespace
 
 void SettingsEditors::setMouseScrollSpeed() {
-  const CursorPosition savedPos = screen_.CursorPos;
-  const WindowRect savedWindow = screen_.TextWindow;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.setWindow(10, 20, 15, 60);
   screen_.CurrentAttr = settings_.normalAttr;
   screen_.pushWindow();
@@ -35,15 +35,10 @@ void SettingsEditors::setMouseScrollSpeed() {
       settings_.mouseScrollSpeed = *value >= fastestScroll ? fastestScroll : static_cast<uint8_t>(*value);
   }
   screen_.popWindow();
-  screen_.TextWindow = savedWindow;
-  screen_.CurrentAttr = savedAttr;
-  screen_.CursorPos = savedPos;
 }
 
 void SettingsEditors::toggleMouseButtons() {
-  const CursorPosition savedPos = screen_.CursorPos;
-  const WindowRect savedWindow = screen_.TextWindow;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   const char* message;
   if (settings_.mouseReversed != 0) {
     settings_.mouseReversed = 0;
@@ -59,9 +54,6 @@ void SettingsEditors::toggleMouseButtons() {
   screen_.printAt(12, 27, message);
   for (int i = 0; i < messageDelays; ++i) screen_.shortDelay();
   screen_.popWindow();
-  screen_.TextWindow = savedWindow;
-  screen_.CurrentAttr = savedAttr;
-  screen_.CursorPos = savedPos;
 }
 
 }  // namespace kf

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "screen/screen_state_guard.h"
 #include "setup/number_cells.h"
 #include "setup/settings_editors.h"
 
@@ -40,9 +41,7 @@ constexpr int codeCount = static_cast<int>(std::size(codeRows));
 uint8_t* SettingsEditors::codeField(int index) { return settings_.bytes() + codeRows[index].offset; }
 
 void SettingsEditors::printerCodeEditor() {
-  const WindowRect savedWindow = screen_.TextWindow;
-  const uint8_t savedAttr = screen_.CurrentAttr;
-  const CursorPosition savedPos = screen_.CursorPos;
+  const ScreenStateGuard saved(screen_);
   screen_.setWindow(6, 0, 19, 79);
   screen_.CurrentAttr = settings_.normalAttr;
   screen_.pushWindow();
@@ -73,26 +72,22 @@ void SettingsEditors::printerCodeEditor() {
   }
   screen_.waitMouseRelease();
   screen_.popWindow();
-  screen_.CurrentAttr = savedAttr;
-  screen_.TextWindow = savedWindow;
-  screen_.CursorPos = savedPos;
 }
 
 void SettingsEditors::drawCodeRow(int index) {
   const int row = firstCodeRow + index;
   const uint8_t* code = codeField(index);
   for (int c = valueCol; c <= valueLastCol; ++c) screen_.writeCharAttr(row, c, ' ', settings_.normalAttr);
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = settings_.normalAttr;
   int col = valueCol;
   for (int i = 0; code[i] != endMark && col < valueStopCol; ++i, col += 4) printThreeDigits(screen_, row, col, code[i]);
-  screen_.CurrentAttr = savedAttr;
 }
 
 void SettingsEditors::enterCode(int index) {
   uint8_t* code = codeField(index);
   const int top = firstCodeRow + index + 1;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.setWindow(top, 3, top + 6, 69);
   screen_.CurrentAttr = settings_.hiliteAttr;
   screen_.pushWindow();
@@ -125,7 +120,6 @@ void SettingsEditors::enterCode(int index) {
     displayCol += 5;
   }
   screen_.popWindow();
-  screen_.CurrentAttr = savedAttr;
   drawCodeRow(index);
 }
 

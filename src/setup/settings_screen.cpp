@@ -1,5 +1,6 @@
 // DEFAULT SETTINGS: the screen keeps no state of its own; every redraw reads
 // the values from the settings record.
+#include "screen/screen_state_guard.h"
 #include "setup/settings_editors.h"
 
 namespace kf {
@@ -51,9 +52,7 @@ SettingsEditors::SettingsEditors(Screen& screen, SettingsBlock& settings, Progra
     : screen_(screen), settings_(settings), shell_(shell), browser_(browser) {}
 
 void SettingsEditors::settingsScreen() {
-  const WindowRect savedWindow = screen_.TextWindow;
-  const uint8_t savedAttr = screen_.CurrentAttr;
-  const CursorPosition savedPos = screen_.CursorPos;
+  ScreenStateGuard saved(screen_);
   screen_.hideMouse();
   screen_.setWindow(7, 1, 18, 72);
   screen_.CurrentAttr = screen_.dialogAttr;
@@ -71,9 +70,7 @@ void SettingsEditors::settingsScreen() {
     actOnSettingsKey(ascii);
   }
   screen_.popWindow();
-  screen_.CurrentAttr = savedAttr;
-  screen_.TextWindow = savedWindow;
-  screen_.CursorPos = savedPos;
+  saved.restore();
   screen_.locateOutput();
   screen_.showMouse();
 }
@@ -107,8 +104,7 @@ void SettingsEditors::drawBoxSample() {
 }
 
 void SettingsEditors::showCopyDateCaution() {
-  const CursorPosition savedPos = screen_.CursorPos;
-  const WindowRect savedWindow = screen_.TextWindow;
+  const ScreenStateGuard saved(screen_);
   screen_.setWindow(20, 20, 22, 67);
   screen_.CurrentAttr = settings_.cursorAttr;
   screen_.pushWindow();
@@ -117,9 +113,6 @@ void SettingsEditors::showCopyDateCaution() {
   // A click that closes the box must not also act on the screen below.
   if (!screen_.waitKeyOrClick()) screen_.waitMouseRelease();
   screen_.popWindow();
-  screen_.TextWindow = savedWindow;
-  screen_.CursorPos = savedPos;
-  screen_.CurrentAttr = screen_.dialogAttr;
 }
 
 std::optional<KeyCode> SettingsEditors::waitSettingsKey() {

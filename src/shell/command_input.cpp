@@ -42,8 +42,8 @@ CommandInput::Outcome CommandInput::waitForCommand() {
       if (screen_.mouseY <= topBarMaxY) {
         if (const uint8_t letter = topBarClick()) {
           // The menus wait for the release too; a word whose menu is not
-          // there must not repeat while the button is held.
-          // The menu opened by a click shows the pointer: no hideMouse.
+          // there must not repeat while the button is held. A menu opened
+          // by a click shows the pointer, so it is not hidden here.
           screen_.waitMouseRelease();
           return actOnKey(asciiKey(static_cast<char>(letter)), false);
         }

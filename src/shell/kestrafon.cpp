@@ -21,6 +21,7 @@ Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
       viewer(screen, dos, settings, shell, browser),
       redirect(screen, dos, settings, shell, browser, print.job, print.printMenuResult) {
   printer.setRendererFactory(pdfJobRendererFactory(setup.environment));
+  if (setup.fixedDiskSpace) dos.setFixedDiskSpace(*setup.fixedDiskSpace);
   hooks.toggleLineNumbers = [this] { toggleLineNumbers(screen, settings, browser); };
   hooks.previewPageCounts = [this] { print.previewPageCounts(PreviewVariant::fileList); };
   hooks.runPageRangeJob = [this] {

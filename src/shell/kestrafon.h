@@ -3,6 +3,7 @@
 // record, the toolkit and every subsystem. A test creates one afresh on the
 // headless console; the terminal program creates one on the terminal.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct ProgramSetup {
   std::string startDirectory;            // host folder the program starts in
   std::vector<std::string> environment;  // NAME=VALUE
   bool mouse = true;
+  // A free-space figure every drive reports instead of its file system's
+  // (tests); none: the real one.
+  std::optional<DiskSpace> fixedDiskSpace;
 };
 
 enum class LoopStep { takeCommand, fullRedraw, quit };

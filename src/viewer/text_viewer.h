@@ -4,11 +4,13 @@
 // clicks on the key line, through the fixed sliding window of ViewWindow.
 // When it returns, the list is on the screen exactly as it was.
 #include <cstdint>
+#include <optional>
 
 #include "browser/browser.h"
 #include "platform/dos/dos.h"
 #include "screen/program_state.h"
 #include "screen/screen.h"
+#include "screen/screen_state_guard.h"
 #include "settings/settings_block.h"
 #include "viewer/view_window.h"
 
@@ -89,8 +91,8 @@ class TextViewer {
   // loop from looking at the keys.
   bool endShown_ = false;
   uint64_t lastPaintMs_ = 0;
-  CursorPosition savedPos_;
-  uint8_t savedAttr_ = 0;
+  // The list's output state while the file is on the screen.
+  std::optional<ScreenStateGuard> saved_;
 };
 
 }  // namespace kf

@@ -38,15 +38,14 @@ void TextViewer::scrollTextArea(bool up) {
 }
 
 void TextViewer::drawReadingBox() {
-  const WindowRect window = screen_.TextWindow;
-  const CursorPosition pos = screen_.CursorPos;
-  screen_.setWindow(7, 30, 9, 50);
-  // A clear text area is blank under the box already.
-  if (textArea_ != TextArea::clear) screen_.clearWindow();
-  screen_.drawFrame();
-  screen_.printAt(8, 32, "\x01R" "eading \x01" "f" "ile ...");
-  screen_.TextWindow = window;
-  screen_.CursorPos = pos;
+  {
+    const ScreenStateGuard saved(screen_);
+    screen_.setWindow(7, 30, 9, 50);
+    // A clear text area is blank under the box already.
+    if (textArea_ != TextArea::clear) screen_.clearWindow();
+    screen_.drawFrame();
+    screen_.printAt(8, 32, "\x01R" "eading \x01" "f" "ile ...");
+  }
   textArea_ = textArea_ == TextArea::unknown ? TextArea::unknown : TextArea::readingBoxOnly;
   ++textAreaChanges_;
   paintWhileBusy();
@@ -106,19 +105,18 @@ bool TextViewer::drawTextScreen() {
 }
 
 void TextViewer::drawViewKeyLine() {
-  const CursorPosition pos = screen_.CursorPos;
-  const WindowRect window = screen_.TextWindow;
+  ScreenStateGuard saved(screen_);
   screen_.hideMouse();
   screen_.CurrentAttr = screen_.dialogAttr;
   screen_.setWindow(keyLineRow, 0, keyLineRow, screenCols - 1);
   screen_.clearWindow();
-  screen_.TextWindow = window;
   screen_.skipSpaces = true;
   screen_.CurrentAttr = settings_.hiliteAttr;
   screen_.printAt(keyLineRow, 0, keyText);
   screen_.skipSpaces = false;
+  saved.restore();
+  // The text drawn after the key line is in the normal colour.
   screen_.CurrentAttr = settings_.normalAttr;
-  screen_.CursorPos = pos;
   screen_.showMouse();
 }
 

@@ -13,8 +13,7 @@ constexpr int fewLines = 12;
 
 void TextViewer::viewFile() {
   browser_.readNameAt(browser_.currentName());
-  savedPos_ = screen_.CursorPos;
-  savedAttr_ = screen_.CurrentAttr;
+  saved_.emplace(screen_);
   // The whole screen goes on the save stack and is cleared.
   screen_.setWindow(0, 0, screenRows - 1, screenCols - 1);
   screen_.CurrentAttr = settings_.normalAttr;
@@ -188,8 +187,7 @@ void TextViewer::leave() {
   }
   screen_.setWindow(0, 0, screenRows - 1, screenCols - 1);
   screen_.popWindow();
-  screen_.CursorPos = savedPos_;
-  screen_.CurrentAttr = savedAttr_;
+  saved_.reset();
   screen_.setCursor();
   screen_.setListMouseLimits();
   screen_.cellToMouse();

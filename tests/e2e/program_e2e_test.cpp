@@ -10,6 +10,7 @@
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
+#include "harness/test_names.h"
 
 namespace kf::e2e {
 namespace {
@@ -126,7 +127,8 @@ TEST_P(EndedBySignal, RestoresTheTerminal) {
   EXPECT_EQ(slurp(folder / "modes.after"), slurp(folder / "modes.before"));
 }
 
-INSTANTIATE_TEST_SUITE_P(TermAndHup, EndedBySignal, ::testing::Values(SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(TermAndHup, EndedBySignal, ::testing::Values(SIGTERM, SIGHUP),
+                         kf::test::namedBy([](int signal) { return signal == SIGTERM ? "SIGTERM" : "SIGHUP"; }));
 
 TEST_F(ProgramInTmux, StopAndContinueRepaints) {
   startProgram();

@@ -45,6 +45,7 @@ class CopyOntoSmallDisk : public FileOpsTest {
     AppOptions options;
     options.startFolder = "WORK";
     options.extraDrives = {{'D', "SMALL"}};
+    options.diskSpace = std::nullopt;  // the room the small disk really has
     make(options);
     disk = std::make_unique<SmallDisk>(t().hostPath("SMALL"));
     if (!disk->mounted())

@@ -58,6 +58,7 @@ TestApp::TestApp(AppOptions options) : options_(std::move(options)), root_(makeT
     for (size_t at = entry.find("{root}"); at != std::string::npos; at = entry.find("{root}", at))
       entry.replace(at, 6, root_.string());
   setup.mouse = options_.mouse;
+  setup.fixedDiskSpace = options_.diskSpace;
   app_ = std::make_unique<Kestrafon>(console_, setup);
 }
 

@@ -1,4 +1,5 @@
 #include "screen_fixture.h"
+#include "harness/test_names.h"
 
 namespace kf::test {
 namespace {
@@ -108,7 +109,11 @@ TEST_P(ParseDecimalTest, ParsesTheTypedAnswer) {
 INSTANTIATE_TEST_SUITE_P(Answers, ParseDecimalTest,
                          ::testing::Values(DecimalCase{"255", true, 255}, DecimalCase{"0", true, 0},
                                            DecimalCase{"007", true, 7}, DecimalCase{"", false, 0},
-                                           DecimalCase{"2A", false, 0}, DecimalCase{" ", false, 0}));
+                                           DecimalCase{"2A", false, 0}, DecimalCase{" ", false, 0}),
+                         namedBy([](const DecimalCase& c) {
+                           const std::string typed = c.typed;
+                           return typed.empty() ? "nothing" : typed == " " ? "a space" : "typed " + typed;
+                         }));
 
 TEST_F(ScreenTest, ParseDecimalFailsAfterEscAndBeyondFiveDigits) {
   for (uint8_t count : {uint8_t{0xFF}, uint8_t{6}}) {

@@ -91,7 +91,9 @@ TEST_F(SetupTest, AfterCtrlBTheLeftButtonMarksAsTheRightOneDid) {
   t.click(5, 3);
   EXPECT_TRUE(markerGlyph::isMarked(t.charAt(5, 13)));
   t.key(ctrlKey('B'));
-  t.click(5, 3);  // a left click again: the mark stays
+  t.click(5, 3);  // a left click on the same file again opens it
+  EXPECT_EQ(t.app().shell.menuChain, menuNumber::view);
+  t.key(keys::esc);
   EXPECT_TRUE(markerGlyph::isMarked(t.charAt(5, 13)));
 }
 

@@ -57,7 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogueCase{"HelpPage", {asciiKey('h'), asciiKey('h'), keys::space, keys::esc}},
                       DialogueCase{"AltKeyReference", {altKey('A'), keys::space}},
                       DialogueCase{"PagePreview", {altKey('P'), keys::space}},
-                      DialogueCase{"LineNumberNotice", {ctrlKey('N')}}),
+                      DialogueCase{"LineNumberNotice", {ctrlKey('N')}},
+                      DialogueCase{"ViewMenu", {asciiKey('v'), keys::esc}},
+                      DialogueCase{"Viewer", {asciiKey('v'), asciiKey('v'), keys::esc}},
+                      DialogueCase{"FileMenu", {asciiKey('f'), keys::esc}},
+                      DialogueCase{"CopyTargetPrompt", {asciiKey('f'), asciiKey('c'), keys::esc}},
+                      DialogueCase{"RedirectMenu", {asciiKey('r'), keys::esc}},
+                      DialogueCase{"RenamePrompt", {altKey('R'), keys::esc}},
+                      DialogueCase{"DeleteQuestion", {altKey('D'), asciiKey('n')}},
+                      DialogueCase{"SettingsScreen", {asciiKey('s'), asciiKey('s'), keys::esc, keys::esc}},
+                      DialogueCase{"MouseSpeedPrompt", {ctrlKey('S'), keys::enter}},
+                      DialogueCase{"MouseButtonsNotice", {ctrlKey('B')}}),
     [](const ::testing::TestParamInfo<DialogueCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -109,6 +109,9 @@ class Dos {
   DosStatus removeDirectory(const std::string& path);  // 3Ah: never ".", "..", a root or a non-empty folder
   DosStatus makeDirectory(const std::string& path);    // 39h
   DosResult<DiskSpace> freeDiskSpace(uint8_t drive);   // 36h: drive 0 = default, 1 = A
+  // Every ready drive reports this figure instead of its host file system's,
+  // so that a screen showing it is the same on every machine (tests).
+  void setFixedDiskSpace(DiskSpace space);
 
   // --- find ------------------------------------------------------------
   // 4Eh: reads the folder once; the search state lives in bytes 0..20 of the

@@ -62,9 +62,23 @@ void TerminalConsole::handleSignals() {
   if (!signals_.installed()) return;
   SignalNotes notes = signals_.take();
   if (notes.terminate) terminate(notes.terminate);
+  const bool wasHidden = !screen_.fits();
+  // What came while the notice was up and is not read yet goes with it.
+  if (wasHidden && (notes.resumed || notes.resized)) discardWaitingInput();
   if (notes.resumed) screen_.resume();
   if (notes.resized) screen_.resize();
   if (notes.resumed || notes.resized) repaint();
+}
+
+void TerminalConsole::discardWaitingInput() {
+  pollfd fd{options_.inFd, POLLIN, 0};
+  uint8_t buffer[4096];
+  while (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
+    const ssize_t r = ::read(options_.inFd, buffer, sizeof buffer);
+    if (r <= 0) break;
+    decoder_.feed(std::span<const uint8_t>(buffer, static_cast<size_t>(r)), monotonicMs());
+  }
+  dropWhileHidden();
 }
 
 void TerminalConsole::present(const VideoMemory& video, PointerCell pointer) {
@@ -81,12 +95,8 @@ bool TerminalConsole::readInput(int waitMs) {
   int n = ::poll(fds, 2, waitMs);
   if (n <= 0) return false;  // time up, or a signal (noted in the pipe too)
   bool got = false;
-  // Signals first: a resize decides whether what was typed meets the screen
-  // or the notice.
-  if (fds[1].revents & POLLIN) {
-    handleSignals();
-    got = true;
-  }
+  // Input first, signals after: what was typed while the notice was up is
+  // dropped even when the resize that ends the notice is noted with it.
   if (fds[0].revents & POLLIN) {
     uint8_t buffer[4096];
     ssize_t r = ::read(options_.inFd, buffer, sizeof buffer);
@@ -99,6 +109,10 @@ bool TerminalConsole::readInput(int waitMs) {
     }
   } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     terminate(SIGHUP);
+  }
+  if (fds[1].revents & POLLIN) {
+    handleSignals();
+    got = true;
   }
   return got;
 }

@@ -77,6 +77,7 @@ class TerminalConsole : public Console {
   bool readInput(int waitMs);
   // Input while the notice hides the screen.
   void dropWhileHidden();
+  void discardWaitingInput();
   void hiddenInput(const InputEvent& e);
   void repaint();
 
