@@ -112,8 +112,14 @@ bool FileOperations::roomForOverwrite(const std::string& target) {
     screen_.beep();
   }
   if (sourceSize <= targetSize) return true;
+  // 64-bit free space: a disk with more than 4 GB free is common.
   const DosResult<DiskSpace> space = dos_.freeDiskSpace(static_cast<uint8_t>(targetDrive + 1));
-  return space.ok() && sourceSize <= space.value.freeBytes;
+  if (!space.ok()) {
+    screen_.beep();
+    screen_.beep();
+    return false;
+  }
+  return sourceSize <= space.value.freeBytes;
 }
 
 FileOperations::CopyEnd FileOperations::copyData(uint16_t source, const std::string& target, bool overwrite,

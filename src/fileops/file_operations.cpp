@@ -55,19 +55,6 @@ void FileOperations::fileCommand() {
   }
 }
 
-const char* FileOperations::extendedErrorMessage(uint16_t code) {
-  switch (code) {
-    case dosError::fileNotFound: return "Can't find file!";
-    case dosError::pathNotFound: return "Path not found!";
-    case dosError::accessDenied: return "No Access";
-    case dosError::invalidDrive: return "Incorrect Drive";
-    case dosError::writeProtect: return "Write Protect!";
-    case dosError::driveNotReady: return "Drive not ready!";
-    case dosError::writeFault: return "Write Fault!";
-    default: return nullptr;
-  }
-}
-
 void FileOperations::repaintListColours() {
   const ScreenStateGuard saved(screen_);
   for (int row = listGrid::firstRow; row <= 24; ++row)

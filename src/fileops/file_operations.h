@@ -7,6 +7,7 @@
 #include <string>
 
 #include "browser/browser.h"
+#include "browser/error_messages.h"
 #include "platform/dos/dos.h"
 #include "screen/program_state.h"
 #include "screen/screen.h"
@@ -34,8 +35,6 @@ class FileOperations {
   bool sameDirectoryTest();
   void copyMarkedFiles();
   void diskFullNotice();
-  // The message for a DOS error code, or null when it has none.
-  static const char* extendedErrorMessage(uint16_t code);
   void repaintListColours();
 
   // ----- delete and rename -----
@@ -49,7 +48,9 @@ class FileOperations {
   // (0 = A); the name part of each file is appended for each file.
   std::string targetDirectory;
   uint8_t targetDrive = 0;
-  static constexpr size_t transferSize = 22800;
+  // Each read asks for this much. Whole aligned pages: writes of a part of
+  // a page cost the host almost twice the time of a plain copy.
+  static constexpr size_t transferSize = 131072;
 
  private:
   // How a copy of one file ended.

@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "fileops/file_operations.h"
 #include "fileops_test_support.h"
 
 namespace kf::test {
@@ -231,8 +232,11 @@ TEST_P(CopySizes, TheCopyHasEveryByteAndTheDate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CopySizes,
-                         ::testing::Values(SizeCase{"Empty", 0}, SizeCase{"OneByte", 1}, SizeCase{"OneBuffer", 22800},
-                                           SizeCase{"OneBufferAndAByte", 22801}, SizeCase{"ManyBuffers", 100000}),
+                         ::testing::Values(SizeCase{"Empty", 0}, SizeCase{"OneByte", 1}, SizeCase{"Bytes22800", 22800},
+                                           SizeCase{"Bytes22801", 22801},
+                                           SizeCase{"OneBuffer", FileOperations::transferSize},
+                                           SizeCase{"OneBufferAndAByte", FileOperations::transferSize + 1},
+                                           SizeCase{"ManyBuffers", 3 * FileOperations::transferSize + 5}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(CopyFiles, MoveRemovesTheSourcesAndReadsTheListAgain) {
@@ -355,6 +359,11 @@ TEST_F(FileMenu, AClickOnTheFileWordOpensItAndLeftWalksToPrint) {
   EXPECT_FALSE(open());
   EXPECT_NE(t().row(8).find("[P]rint"), std::string::npos);
   t().key(keys::right);
+  EXPECT_TRUE(open());
+  t().key(keys::right);
+  EXPECT_FALSE(open());
+  EXPECT_NE(t().row(8).find("[R]edirect to an ASCII file"), std::string::npos);
+  t().key(keys::left);
   EXPECT_TRUE(open());
   t().key(keys::esc);
   EXPECT_FALSE(open());

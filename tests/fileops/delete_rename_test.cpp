@@ -42,7 +42,9 @@ TEST_P(DeleteAll, DeletesTheMarkedFilesAndCountsThem) {
     const bool gone = std::count(GetParam().gone.begin(), GetParam().gone.end(), name) == 1;
     EXPECT_EQ(t().exists(name), !gone) << name;
     // The list shows what is left, without marks.
-    if (!gone) EXPECT_FALSE(marked(name)) << name;
+    if (!gone) {
+      EXPECT_FALSE(marked(name)) << name;
+    }
   }
 }
 
@@ -117,7 +119,9 @@ TEST_P(DeleteUnderBar, DeletesAfterYesAndLeavesTheEntryMarkedDeleted) {
   EXPECT_NE(t().text(1, 8, 26), " DELETE this FILE?  (y/n) ");
   // Once the bar leaves it the cell takes the colour of deleted entries.
   t().key(cell == CellPos{5, 1} ? keys::end : keys::home);
-  if (GetParam().deleted) EXPECT_TRUE(cellColoured(t(), cell.row, cell.col, 0x4E));
+  if (GetParam().deleted) {
+    EXPECT_TRUE(cellColoured(t(), cell.row, cell.col, 0x4E));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, DeleteUnderBar,
@@ -175,8 +179,9 @@ TEST_P(RenameUnderBar, RenamesOrBeepsAndChangesNothing) {
   EXPECT_EQ(content(GetParam().result), "one");
   EXPECT_EQ(t().exists("ONE.TXT"), !GetParam().renamed);
   EXPECT_EQ(content("TWO.TXT"), "two");
-  if (GetParam().renamed && GetParam().result.find('/') == std::string::npos)
+  if (GetParam().renamed && GetParam().result.find('/') == std::string::npos) {
     EXPECT_EQ(nameIn(t(), cellOf(GetParam().result).row, cellOf(GetParam().result).col), GetParam().result);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, RenameUnderBar,

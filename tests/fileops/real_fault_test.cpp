@@ -21,11 +21,13 @@ std::string pattern(size_t size, char seed) {
   return data;
 }
 
-// A 64 KB tmpfs on a folder, unmounted again before the folder goes.
+// A tmpfs of a given size (64 KB unless told) on a folder, unmounted again
+// before the folder goes.
 class SmallDisk {
  public:
-  explicit SmallDisk(const std::filesystem::path& folder) : folder_(folder) {
-    mounted_ = geteuid() == 0 && mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
+  explicit SmallDisk(const std::filesystem::path& folder, const std::string& size = "64k") : folder_(folder) {
+    const std::string options = "size=" + size;
+    mounted_ = geteuid() == 0 && mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
   }
   ~SmallDisk() {
     if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
@@ -114,6 +116,28 @@ TEST_F(CopyOntoSmallDisk, AnOverwriteThatRunsOutOfRoomKeepsTheOldFile) {
   EXPECT_EQ(folderNames("SMALL"), (std::vector<std::string>{"OLD.BIN"}));
 }
 
+// Free space past 4 GB, as a 32-bit figure would wrap it, to about 64 KB:
+// a 100 KB file must still be found to fit.
+TEST_F(FileOpsTest, TheRoomCheckCountsFreeSpaceBeyondFourGigabytes) {
+  AppOptions options;
+  options.startFolder = "WORK";
+  options.extraDrives = {{'D', "LARGE"}};
+  options.diskSpace = std::nullopt;  // the room the disk really has
+  make(options);
+  SmallDisk disk(t().hostPath("LARGE"), std::to_string((uint64_t{4} << 30) + 65536));
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root with the right to mount (not given here)";
+  const std::string data = pattern(100000, 'l');
+  writeOldFile(t(), "WORK/BIG.BIN", data);
+  t().writeFile("LARGE/BIG.BIN", "old");
+  run();
+  mark("BIG.BIN");
+  copyTo("D:\\");
+  t().key(asciiKey('y'));
+  EXPECT_FALSE(shown(6, "No room! File not copied."));
+  EXPECT_EQ(content("LARGE/BIG.BIN"), data);
+  app.reset();  // before the disk goes
+}
+
 // Root reads and writes past every permission, so the permission faults run
 // as an ordinary user: in a child process that gives root up. The scenario
 // returns what it saw as text, compared here.
@@ -179,6 +203,7 @@ TEST_F(PermissionFault, ASourceMadeUnreadableAfterItWasMarkedOffersTheNextFile) 
         out += "dir=" + names("DIR") + "\n";
         out += "source=" + content("WORK/ONE.TXT") + "\n";
         out += std::string("marks=") + (marked("ONE.TXT") ? "1" : "0") + (marked("TWO.TXT") ? "1" : "0") + "\n";
+        app.reset();  // a child process ends without the fixture's cleanup
         return out;
       },
       skipped);
@@ -202,6 +227,7 @@ TEST_F(PermissionFault, ATargetFolderWithoutWritePermissionGivesTheCreateErrorBo
         chmod(t().hostPath("DIR").c_str(), 0755);
         out += "dir=" + names("DIR") + "\n";
         out += std::string("marks=") + (marked("ONE.TXT") ? "1" : "0") + (marked("TWO.TXT") ? "1" : "0") + "\n";
+        app.reset();  // a child process ends without the fixture's cleanup
         return out;
       },
       skipped);
