@@ -19,9 +19,15 @@ struct CommandLineContext {
   std::ostream& err;
 };
 
+// The status of a print to standard output whose reader went away (as a
+// death by SIGPIPE shows in the shell); runCommandLine(argc, argv) ends the
+// process by that signal instead of returning it.
+constexpr int closedPipeStatus = 128 + 13;
+
 // -1 when there are no arguments (the caller then starts the full-screen
 // program); otherwise the exit status: 0 done, 1 a file or the printer
-// failed, 2 the arguments were wrong.
+// failed, 2 the arguments were wrong, closedPipeStatus (quietly) when
+// standard output was a pipe that closed.
 int runCommandLine(int argc, char** argv);
 int runCommandLine(const std::vector<std::string>& args, const CommandLineContext& context);
 

@@ -75,13 +75,19 @@ class PrintEngine {
   };
   class PreviewDisplay : public PageDisplay {
    public:
+    static constexpr uint64_t mostShown = 99999;  // five digits; a + beside them says more
+
     PreviewDisplay(Screen& screen, int row, uint8_t attr) : screen_(screen), row_(row), attr_(attr) {}
+    // Told every page number in turn, so that it counts on past the
+    // 16 bits of pageNumber.
     void showPage(uint16_t pageNumber) override;
 
    private:
     Screen& screen_;
     int row_;
     uint8_t attr_;
+    uint64_t wraps_ = 0;
+    uint16_t last_ = 1;
   };
 
   // Job steps.

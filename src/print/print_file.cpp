@@ -13,7 +13,7 @@ namespace {
 // the page ends.
 constexpr size_t drainThreshold = 64 * 1024;
 
-void putDigits(Screen& screen, int row, int col, uint16_t value, bool blankLeadingZeros) {
+void putDigits(Screen& screen, int row, int col, uint32_t value, bool blankLeadingZeros) {
   char digits[6] = {};
   unsigned v = value;
   for (int i = 4; i >= 0; --i, v /= 10) digits[i] = static_cast<char>('0' + v % 10);
@@ -32,9 +32,13 @@ void PrintEngine::StripDisplay::showPage(uint16_t pageNumber) {
 }
 
 void PrintEngine::PreviewDisplay::showPage(uint16_t pageNumber) {
+  if (pageNumber < last_) ++wraps_;
+  last_ = pageNumber;
+  const uint64_t pages = (wraps_ << 16) + pageNumber;
   const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = attr_;
-  putDigits(screen_, row_, 45, pageNumber, true);
+  putDigits(screen_, row_, 45, static_cast<uint32_t>(pages > mostShown ? mostShown : pages), true);
+  if (pages > mostShown) screen_.printAt(row_, 50, "+");
 }
 
 void PrintEngine::drawProgressStrip() {

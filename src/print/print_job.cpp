@@ -127,7 +127,7 @@ void PrintEngine::endJob(bool sendEnd, bool aborted) {
   output.printerNotReady = false;
   job.skippingPages = false;
   if (stripDrawn_) {
-    if (delivered) showJobDestination();
+    if (delivered && !aborted) showJobDestination();
     redrawTopOfScreen();
   }
 }

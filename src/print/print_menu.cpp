@@ -85,7 +85,7 @@ void PrintEngine::sendLoneFormFeed() {
   output.sendFormFeedCode();
   // Never held by the printer: what it does not take at once is given up.
   const bool handedOver = drainPrinter(loneFormFeedWaitMs) == DrainEnd::written;
-  closePrinter(!handedOver);
+  const bool delivered = closePrinter(!handedOver) && handedOver;
 
   const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = settings_.normalAttr;
@@ -93,8 +93,11 @@ void PrintEngine::sendLoneFormFeed() {
   screen_.pushWindow();
   screen_.drawFrame();
   screen_.printAt(18, 24, "Form Feed sent!");
+  // A printer that failed says why, on the row below the notice.
+  const bool causeShown = !delivered && settings_.serialPrinter == 0 && showFailureCause(20, 23, 0, 20, 22, 79);
   screen_.beep();
   for (int i = 0; i < 10; ++i) screen_.shortDelay();
+  if (causeShown) screen_.popWindow();
   screen_.popWindow();
 }
 

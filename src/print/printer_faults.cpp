@@ -77,7 +77,7 @@ void PrintEngine::showPrinterNotReady() {
                   "redirected with the mode command\rthen set it up in the setup menu.");
   const char digit[2] = {static_cast<char>('0' + (settings_.printerNumber + 1) % 10), 0};
   screen_.printAt(10, 28, digit);
-  const bool causeBelow = showFailureCause(15, 21, 39, 16, 20, 60);
+  const bool causeBelow = showFailureCause(15, 21, 39, 16, 20, 79);
   screen_.waitKeyOrClick();
   screen_.flushKeys();
   screen_.waitMouseRelease();

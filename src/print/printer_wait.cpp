@@ -9,9 +9,9 @@
 namespace kf {
 
 namespace {
-constexpr int abortGraceMs = 500;     // what a printer may still take after Esc Esc
+constexpr int abortGraceMs = 200;     // what a printer may still take after Esc Esc
 constexpr int commandGraceMs = 500;   // a command's time to end after its input has
-constexpr int destinationShownDelays = 15;  // short delays the destination stays on the strip
+constexpr int destinationShownDelays = 10;  // short delays the destination stays on the strip
 
 using Clock = std::chrono::steady_clock;
 
@@ -139,14 +139,21 @@ void PrintEngine::showJobDestination() {
 bool PrintEngine::showFailureCause(int row, int col, int width, int belowRow, int belowLeft, int belowRight) {
   const std::string cause = asCells(printer_.failureReason());
   if (cause.empty()) return false;
-  screen_.printAt(row, col, cause.substr(0, static_cast<size_t>(width)).c_str());
-  if (cause.size() <= static_cast<size_t>(width)) return false;
+  // Broken at a space where one is near the end of the first row.
+  size_t split = static_cast<size_t>(width);
+  if (cause.size() > split && width > 0) {
+    const size_t space = cause.rfind(' ', split);
+    if (space != std::string::npos && space > split / 2) split = space;
+  }
+  if (width > 0) screen_.printAt(row, col, cause.substr(0, split).c_str());
+  if (cause.size() <= split) return false;
   const WindowRect window = screen_.TextWindow;
   screen_.setWindow(belowRow, belowLeft, belowRow, belowRight);
   screen_.pushWindow();
   screen_.clearWindow();
   const size_t room = static_cast<size_t>(belowRight - belowLeft - 1);
-  std::string rest = cause.substr(static_cast<size_t>(width));
+  std::string rest = cause.substr(split);
+  rest.erase(0, rest.find_first_not_of(' '));
   if (rest.size() > room) rest = rest.substr(0, room - 3) + "...";
   screen_.printAt(belowRow, col, rest.c_str());
   screen_.TextWindow = window;

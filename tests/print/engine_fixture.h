@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/time.h>
 
+#include <chrono>
 #include <ctime>
 
 #include <deque>
@@ -41,8 +42,10 @@ class ScriptedConsole : public HeadlessConsole {
   std::function<std::optional<InputEvent>()> whileBusy;
   // Every screen the program shows, as 25 rows of text.
   std::vector<std::vector<std::string>> presented;
+  std::vector<std::chrono::steady_clock::time_point> presentedAt;  // real time of each
   void present(const VideoMemory& video, PointerCell pointer) override {
     HeadlessConsole::present(video, pointer);
+    presentedAt.push_back(std::chrono::steady_clock::now());
     std::vector<std::string> rows;
     for (int r = 0; r < 25; ++r) {
       std::string row;
@@ -80,6 +83,7 @@ class PrintEngineTest : public ::testing::Test {
     screen.dialogAttr = settings.markAttr;
     console.setIdleHandler([this] {
       if (!console.queueEmpty()) return;
+      if (beforeEachWait) beforeEachWait();
       // A lone poll may idle without waiting for the user; a program that
       // keeps waiting with nothing left to give has run out of script.
       if (script.empty()) {
@@ -186,6 +190,8 @@ class PrintEngineTest : public ::testing::Test {
   PrinterDevice printer;
   PrintEngine engine;
   std::deque<InputEvent> script;
+  // Runs each time the program waits for input, before the script is fed.
+  std::function<void()> beforeEachWait;
   std::vector<std::vector<std::string>> snapshots;
   std::vector<std::vector<uint8_t>> attrSnapshots;
   int emptyWaits = 0;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -151,6 +152,9 @@ PrinterCommand startPrinterCommand(const std::string& command, const std::vector
     errno = saved;
     return PrinterCommand{};
   };
+  // What the command leaves behind when it is ended becomes the program's
+  // to reap, not init's.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
   if (pipe2(input, O_CLOEXEC) != 0) return giveUp();
   if (pipeBytes > 0) fcntl(input[1], F_SETPIPE_SZ, pipeBytes);
   int stdoutFd = -1, stderrFd = -1;

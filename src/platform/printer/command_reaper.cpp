@@ -18,30 +18,43 @@ uint64_t nowMs() {
           .count());
 }
 
-// True once `pid` is reaped (or was never ours).
+// True once the command and what it started in its process group are
+// reaped: the program is their subreaper (see startPrinterCommand), so what
+// the command leaves behind is reaped here too, not left to init.
 bool reaped(pid_t pid) {
   int status = 0;
   for (;;) {
-    const pid_t got = waitpid(pid, &status, WNOHANG);
-    if (got == pid) return true;
+    const pid_t got = waitpid(-pid, &status, WNOHANG);
+    if (got > 0) continue;
     if (got == 0) return false;
-    if (errno != EINTR) return true;
+    if (errno != EINTR) break;
+  }
+  // The leader itself, should it have left its group.
+  for (;;) {
+    const pid_t got = waitpid(pid, &status, WNOHANG);
+    if (got == 0) return false;
+    if (got > 0 || errno != EINTR) return true;
   }
 }
 
-// Waits up to `ms` for the process to end (on its pidfd, else in short steps).
+// Waits up to `ms` for the group to end (on the leader's pidfd, then in
+// short steps for the rest).
 bool waitReaped(pid_t pid, int pidFd, int ms) {
   const uint64_t deadline = nowMs() + static_cast<uint64_t>(ms);
+  bool leaderEnded = pidFd < 0;
   for (;;) {
     if (reaped(pid)) return true;
     const uint64_t now = nowMs();
     if (now >= deadline) return false;
     const int left = static_cast<int>(deadline - now);
-    if (pidFd >= 0) {
+    if (!leaderEnded) {
       pollfd p{pidFd, POLLIN, 0};
-      poll(&p, 1, left);
+      if (poll(&p, 1, left) > 0) {
+        leaderEnded = true;
+        kill(-pid, SIGKILL);  // what the command left behind in its group
+      }
     } else {
-      timespec t{0, 5 * 1000000L};
+      timespec t{0, 2 * 1000000L};
       nanosleep(&t, nullptr);
     }
   }
@@ -73,7 +86,6 @@ void CommandReaper::end(pid_t pid, int pidFd) {
   kill(-pid, SIGTERM);
   kill(pid, SIGTERM);
   if (waitReaped(pid, pidFd, settleMs)) {
-    kill(-pid, SIGKILL);  // what the command left behind in its group
     closeFd(pidFd);
     return;
   }

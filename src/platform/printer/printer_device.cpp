@@ -144,6 +144,7 @@ bool PrinterDevice::open() {
   commandErr_.clear();
   commandDone_ = false;
   commandStatus_ = 0;
+  lastCommandPid_ = -1;
   rendered_.clear();
   renderedStart_ = 0;
   documentEnded_ = false;
@@ -162,6 +163,7 @@ bool PrinterDevice::open() {
       break;
     case PrinterTarget::Kind::command:
       command_ = startPrinterCommand(target_.where, environment_, commandOutput_, commandPipeBytes);
+      lastCommandPid_ = command_.pid;
       if (!command_.running()) fail(describe("the printer command cannot start", errno));
       fd_ = command_.inputFd;
       break;
@@ -178,7 +180,7 @@ void PrinterDevice::fail(const std::string& reason) {
 }
 
 std::string PrinterDevice::commandFailure(const std::string& what) const {
-  std::string text = "printer command " + what + " (" + statusText(commandStatus_) + ")";
+  std::string text = what + statusText(commandStatus_);
   const std::string said = firstLine(commandErr_);
   if (!said.empty()) text += ": " + said;
   return text;
@@ -206,7 +208,7 @@ void PrinterDevice::checkCommand() {
   // A command that read everything sent so far is judged when the job
   // ends, or when the next bytes find nobody to read them.
   if (open_ && healthy_ && !abandoned_ && (pending() > 0 || unreadBytes() > 0))
-    fail(commandFailure("ended before the end of the job"));
+    fail(commandFailure("ended early, "));
 }
 
 bool PrinterDevice::stalled() const {
@@ -384,6 +386,8 @@ bool PrinterDevice::finish(int graceMs) {
       closeFd(command_.inputFd);
       fd_ = -1;
       if (command_.running() && !commandDone_) {
+        // Only a job handed over whole is waited for.
+        if (abandoned_ || !healthy_) graceMs = 0;
         const uint64_t deadline = nowMs() + static_cast<uint64_t>(std::max(graceMs, 0));
         for (;;) {
           readCommandOutput();
@@ -393,9 +397,9 @@ bool PrinterDevice::finish(int graceMs) {
           }
           const uint64_t now = nowMs();
           if (now >= deadline) break;
-          const std::vector<DeviceWait> w = waits();
-          pollDevices(w, static_cast<int>(std::min<uint64_t>(deadline - now, command_.pidFd >= 0 ? deadline - now
-                                                                                              : noPidFdPollMs)));
+          uint64_t waitMs = deadline - now;
+          if (command_.pidFd < 0 && waitMs > static_cast<uint64_t>(noPidFdPollMs)) waitMs = noPidFdPollMs;
+          pollDevices(waits(), static_cast<int>(waitMs));
         }
       }
       readCommandOutput();
@@ -403,9 +407,9 @@ bool PrinterDevice::finish(int graceMs) {
       if (commandDone_) {
         if (healthy_ && !abandoned_) {
           if (!(WIFEXITED(commandStatus_) && WEXITSTATUS(commandStatus_) == 0))
-            fail(commandFailure("failed"));
+            fail(commandFailure(""));
           else if (unread > 0)
-            fail(commandFailure("ended without reading " + std::to_string(unread) + " bytes of the job"));
+            fail(commandFailure(std::to_string(unread) + " bytes of the job unread, "));
         }
         closeFd(command_.pidFd);
       } else if (abandoned_ || !healthy_ || unread > 0) {

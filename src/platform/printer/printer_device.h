@@ -120,6 +120,8 @@ class PrinterDevice {
   int failureErrno() const { return failureErrno_; }
   // The request id the spooler gave the last job ("q1-7"), if it said one.
   const std::string& requestId() const { return requestId_; }
+  // The process of the last job's command (-1 for other destinations).
+  pid_t commandPid() const { return lastCommandPid_; }
   // Commands left to finish or being ended.
   size_t commandsInBackground() const { return reaper_.held(); }
   // Reaps background commands that have ended. Never waits.
@@ -145,6 +147,7 @@ class PrinterDevice {
   // Notices the command's end during the job.
   void checkCommand();
   bool stalled() const;
+  // "<what>exit status N: <the first line of its error output>".
   std::string commandFailure(const std::string& what) const;
   size_t unreadBytes() const;
   void openFile();
@@ -180,6 +183,7 @@ class PrinterDevice {
   std::string failureReason_;
   int failureErrno_ = 0;
   std::string requestId_;
+  pid_t lastCommandPid_ = -1;
   CommandReaper reaper_;
 };
 

@@ -27,16 +27,15 @@ std::optional<std::string> spoolerDefaultQueue(const std::vector<std::string>& e
   return queue;
 }
 
-bool optionsDescribeRawQueue(const std::string& lpoptionsOutput) {
-  return lpoptionsOutput.find("printer-make-and-model='Local Raw Printer'") != std::string::npos;
+bool optionsDescribeDriverQueue(const std::string& lpoptionsOutput) {
+  return lpoptionsOutput.find("printer-make-and-model=") != std::string::npos &&
+         lpoptionsOutput.find("printer-make-and-model='Local Raw Printer'") == std::string::npos;
 }
 
 bool spoolerQueueIsRaw(const std::vector<std::string>& environment, const std::string& queue) {
   std::string options;
-  // A queue the spooler cannot describe is taken as raw: the bytes then go
-  // as they always did.
   if (!captureOutput({"lpoptions", "-p", queue}, environment, queryTimeoutMs, options)) return true;
-  return optionsDescribeRawQueue(options);
+  return !optionsDescribeDriverQueue(options);
 }
 
 std::string mediaFromOptions(const std::string& options, const std::string& optionList) {

@@ -11,9 +11,11 @@ namespace kf {
 // LPDEST, then PRINTER, then what `lpstat -d` names.
 std::optional<std::string> spoolerDefaultQueue(const std::vector<std::string>& environment);
 
-// From the lines `lpoptions -p QUEUE` prints: a raw queue's make and model
-// is "Local Raw Printer".
-bool optionsDescribeRawQueue(const std::string& lpoptionsOutput);
+// From the lines `lpoptions -p QUEUE` prints: a queue with a driver names a
+// make and model other than "Local Raw Printer" (that of a raw queue). A
+// queue the spooler does not describe counts as raw: its bytes then go as
+// they always did.
+bool optionsDescribeDriverQueue(const std::string& lpoptionsOutput);
 bool spoolerQueueIsRaw(const std::vector<std::string>& environment, const std::string& queue);
 
 // The media of `lpoptions -p QUEUE` (media=...), else the starred PageSize

@@ -159,17 +159,6 @@ std::optional<InputEvent> TerminalConsole::nextEvent(int timeoutMs) {
   }
 }
 
-void TerminalConsole::suspend() {
-  if (!isOpen()) return;
-  signals_.stopAsJob();
-  // Back, or never stopped (a shell without job control drops the stop):
-  // take the terminal again either way, and serve what was noted meanwhile.
-  SignalNotes notes = signals_.take();
-  if (notes.terminate) terminate(notes.terminate);
-  screen_.resume();
-  repaint();
-}
-
 bool TerminalConsole::waitInputOrDevices(std::span<const DeviceWait> waits, int timeoutMs) {
   if (!isOpen()) return pollDevices(waits, timeoutMs);
   handleSignals();
@@ -186,6 +175,17 @@ bool TerminalConsole::waitInputOrDevices(std::span<const DeviceWait> waits, int 
   for (size_t i = 2; i < fds.size(); ++i)
     if (fds[i].revents != 0) return true;
   return false;
+}
+
+void TerminalConsole::suspend() {
+  if (!isOpen()) return;
+  signals_.stopAsJob();
+  // Back, or never stopped (a shell without job control drops the stop):
+  // take the terminal again either way, and serve what was noted meanwhile.
+  SignalNotes notes = signals_.take();
+  if (notes.terminate) terminate(notes.terminate);
+  screen_.resume();
+  repaint();
 }
 
 void TerminalConsole::bell() { screen_.bell(); }

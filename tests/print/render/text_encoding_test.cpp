@@ -34,8 +34,9 @@ TEST(TextEncoding, OnlyValidMultiByteTextIsUtf8) {
 }
 
 TEST(SpoolerQueue, RawQueuesAndDefaultMedia) {
-  EXPECT_TRUE(optionsDescribeRawQueue("copies=1 printer-make-and-model='Local Raw Printer' printer-state=3"));
-  EXPECT_FALSE(optionsDescribeRawQueue("copies=1 printer-make-and-model='Generic PDF Printer' printer-state=3"));
+  EXPECT_FALSE(optionsDescribeDriverQueue("copies=1 printer-make-and-model='Local Raw Printer' printer-state=3"));
+  EXPECT_TRUE(optionsDescribeDriverQueue("copies=1 printer-make-and-model='Generic PDF Printer' printer-state=3"));
+  EXPECT_FALSE(optionsDescribeDriverQueue(""));
   EXPECT_EQ(mediaFromOptions("copies=1 media=iso_a4_210x297mm", ""), "iso_a4_210x297mm");
   EXPECT_EQ(mediaFromOptions("copies=1", "ColorModel/Color Mode: *Gray RGB\nPageSize/Page Size: Letter A4 *A4.Fullbleed A5\n"),
             "A4");
