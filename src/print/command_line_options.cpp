@@ -86,6 +86,9 @@ CommandLineOptions parseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--box") {
       noValue();
       o.box = true;
+    } else if (arg == "--pdf") {
+      noValue();
+      o.pdf = true;
     } else if (arg == "--pmode") {
       if (const auto v = value("--pmode")) {
         const std::optional<unsigned long> mode = parseNumber(*v, 3);
@@ -153,12 +156,18 @@ const char* commandLineUsage() {
          "  --output PATH      append the job to PATH (a file or device)\n"
          "  --output '|CMD'    pipe the job into the shell command CMD\n"
          "  --output -         write the job to standard output\n"
+         "  --pdf              send the job as PDF pages, laid out as the printer\n"
+         "                     would print it; so does an --output PATH ending in\n"
+         "                     .pdf, which each job replaces\n"
          "  --help             show this help\n"
          "  --version          show the version\n"
          "\n"
          "Without --output the job goes where the full-screen program prints:\n"
          "KESTRAFON_PRINTER, else the spooler's default printer (lp -o raw), else\n"
          "the file kestrafon.prn in the current folder (said on standard error).\n"
+         "A spooler queue with a driver gets PDF pages; KESTRAFON_PRINTER=pdf:PATH\n"
+         "or pdf|COMMAND asks for them too, and KESTRAFON_PAPER (A4 or Letter)\n"
+         "sets their paper.\n"
          "\n"
          "Exit status:\n"
          "  0  done (a warning, such as --pages past the end of a file, is only said)\n"

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <strings.h>
 
 #include "platform/dos/dos.h"
 #include "platform/headless/headless_console.h"
@@ -21,6 +22,8 @@
 #include "print/page_count.h"
 #include "print/page_layout.h"
 #include "print/printer_output.h"
+#include "print/render/pdf_job_renderer.h"
+#include "print/render/text_encoding.h"
 #include "screen/screen.h"
 #include "settings/settings_file.h"
 
@@ -164,6 +167,7 @@ class CommandLineJob {
       }
       if (got == 0) break;
       if (firstByte) {
+        if (printer_.rendersPages()) printer_.markText(looksLikeUtf8(buffer_.get(), static_cast<size_t>(got)));
         layout_.beforeFirstByte();
         firstByte = false;
       }
@@ -171,6 +175,7 @@ class CommandLineJob {
       if (output_.printerErrorCode != printerError::none) return FileResult::printerFailed;
       if (taken < static_cast<size_t>(got) || job_.stopAfterPage) return FileResult::jobEnded;
     }
+    printer_.markText(false);
     if (!(settings_.pmode == 0 && job_.lastFileByte == PageLayout::formFeed)) output_.sendFormFeedCode();
     return FileResult::done;
   }
@@ -214,6 +219,21 @@ void applyOptions(const CommandLineOptions& options, SettingsBlock& settings) {
 
 }  // namespace
 
+PrinterTarget commandLineTarget(const CommandLineOptions& options, const CommandLineContext& context) {
+  PrinterTarget target = options.output ? parsePrinterSetting(*options.output, context.workingFolder)
+                                        : choosePrinterTarget(context.environment, context.workingFolder);
+  const std::string& where = target.where;
+  const bool pdfName = target.kind == PrinterTarget::Kind::file && where.size() > 4 &&
+                       strcasecmp(where.c_str() + where.size() - 4, ".pdf") == 0;
+  if (!options.pdf && !pdfName) return target;
+  target.pdf = true;
+  // A spooler queue takes a document as it is; the fallback file is named for it.
+  if (target.kind == PrinterTarget::Kind::command && where == "lp -o raw") target.where = "lp";
+  if (target.implicit && where.size() > 4 && where.compare(where.size() - 4, 4, ".prn") == 0)
+    target.where = where.substr(0, where.size() - 4) + ".pdf";
+  return target;
+}
+
 SettingsBlock loadCommandLineSettings(const CommandLineContext& context) {
   // The same file the full-screen program would read, found the same way.
   HeadlessConsole console;
@@ -229,7 +249,8 @@ SettingsBlock loadCommandLineSettings(const CommandLineContext& context) {
 int runCommandLinePrint(const CommandLineOptions& options, SettingsBlock& settings,
                         const CommandLineContext& context) {
   PrinterDevice printer(context.environment, context.workingFolder, ChildOutput::captureErrors);
-  if (options.output) printer.useTarget(parsePrinterSetting(*options.output, context.workingFolder));
+  printer.setRendererFactory(pdfJobRendererFactory(context.environment));
+  if (options.output || options.pdf) printer.useTarget(commandLineTarget(options, context));
   CommandLineJob job(settings, printer, context.err);
   return job.run(options, context);
 }

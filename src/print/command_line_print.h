@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/printer/printer_target.h"
 #include "print/command_line_options.h"
 #include "settings/settings_block.h"
 
@@ -29,6 +30,10 @@ constexpr int closedPipeStatus = 128 + 13;
 // standard output was a pipe that closed.
 int runCommandLine(int argc, char** argv);
 int runCommandLine(const std::vector<std::string>& args, const CommandLineContext& context);
+
+// Where the job goes: --output, else where the full-screen program prints;
+// as PDF pages with --pdf or for an output file named *.pdf.
+PrinterTarget commandLineTarget(const CommandLineOptions& options, const CommandLineContext& context);
 
 // The settings the full-screen program would read in this environment.
 SettingsBlock loadCommandLineSettings(const CommandLineContext& context);

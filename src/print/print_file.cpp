@@ -3,6 +3,7 @@
 // keyboard.
 #include "print/header_box.h"
 #include "print/print_engine.h"
+#include "print/render/text_encoding.h"
 #include "screen/screen_state_guard.h"
 
 namespace kf {
@@ -83,6 +84,7 @@ PrintEngine::FileEnd PrintEngine::printFileAgainAfterFaults() {
 
 PrintEngine::FileEnd PrintEngine::endFile(uint16_t handle) {
   dos_.close(handle);
+  printer_.markText(false);
   if (!(settings_.pmode == 0 && job.lastFileByte == PageLayout::formFeed)) output.sendFormFeedCode();
   return FileEnd::done;
 }
@@ -125,6 +127,7 @@ PrintEngine::FileEnd PrintEngine::printFile() {
     }
     if (got.value == 0) break;
     if (firstByte) {
+      if (printer_.rendersPages()) printer_.markText(looksLikeUtf8(transferBuffer_.data(), got.value));
       layout_.beforeFirstByte();
       firstByte = false;
     }
@@ -156,6 +159,7 @@ PrintEngine::FileEnd PrintEngine::printFile() {
         case AbortAnswer::thisFile:
           return endFile(handle);
         case AbortAnswer::allFiles:
+          printer_.markText(false);
           output.sendFormFeedCode();
           dos_.close(handle);
           return FileEnd::aborted;

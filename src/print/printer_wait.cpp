@@ -71,6 +71,8 @@ void PrintEngine::notePrinterFailure() {
 
 bool PrintEngine::handOverPrinterBytes(bool afterAbort) {
   if (!printer_.isOpen()) return true;
+  // A document ends here, so that its last bytes go with the rest.
+  printer_.endDocument();
   const Clock::time_point until = Clock::now() + std::chrono::milliseconds(abortGraceMs);
   for (;;) {
     int limit = -1;

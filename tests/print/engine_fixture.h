@@ -21,6 +21,7 @@
 #include "platform/machine.h"
 #include "platform/printer/printer_device.h"
 #include "print/print_engine.h"
+#include "print/render/pdf_job_renderer.h"
 #include "printer_capture.h"
 #include "screen/screen.h"
 #include "settings/settings_block.h"
@@ -76,6 +77,7 @@ class PrintEngineTest : public ::testing::Test {
         browser(screen, dos, settings, shell),
         printer(printerEnvironment(printerSetting, std::move(environment), withoutSetting), printerFolder.path().string()),
         engine(screen, dos, settings, shell, browser, printer) {
+    printer.setRendererFactory(pdfJobRendererFactory({}));
     screen.resetMouse();
     dos.changeDirectory("C:\\");
     screen.dialogAttr = settings.markAttr;

@@ -99,7 +99,10 @@ void PrinterDevice::useTarget(PrinterTarget target) {
 void PrinterDevice::openFile() {
   // Non-blocking, so that a FIFO without a reader fails instead of waiting
   // and a slow device never holds a write.
-  int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  // Raw bytes are added to what the file holds, as a printer adds sheets; a
+  // document is whole only alone, so each job's PDF replaces the last.
+  flags |= target_.pdf ? O_TRUNC : O_APPEND;
   if (target_.implicit) flags |= O_NOFOLLOW;
   fd_ = ::open(target_.where.c_str(), flags, 0666);
   if (fd_ < 0) {
@@ -142,6 +145,15 @@ bool PrinterDevice::open() {
   commandDone_ = false;
   commandStatus_ = 0;
   lastCommandPid_ = -1;
+  rendered_.clear();
+  renderedStart_ = 0;
+  documentEnded_ = false;
+  renderer_.reset();
+  if (target_.pdf && rendererFactory_)
+    renderer_ = rendererFactory_([this](const uint8_t* bytes, size_t count) {
+      rendered_.insert(rendered_.end(), bytes, bytes + count);
+      return healthy_;
+    });
   switch (target_.kind) {
     case PrinterTarget::Kind::standardOutput:
       fd_ = STDOUT_FILENO;
@@ -163,6 +175,8 @@ void PrinterDevice::fail(const std::string& reason) {
   if (healthy_ && failureReason_.empty()) failureReason_ = reason;
   healthy_ = false;
   start_ = used_ = 0;
+  rendered_.clear();
+  renderedStart_ = 0;
 }
 
 std::string PrinterDevice::commandFailure(const std::string& what) const {
@@ -201,11 +215,11 @@ bool PrinterDevice::stalled() const {
   return waitingSinceMs_ != 0 && nowMs() - waitingSinceMs_ >= static_cast<uint64_t>(stallMs_);
 }
 
-bool PrinterDevice::writeNow() {
-  while (start_ < used_ && healthy_) {
-    const ssize_t n = ::write(fd_, &buffer_[start_], used_ - start_);
+void PrinterDevice::writeFrom(const uint8_t* data, size_t& start, size_t end) {
+  while (start < end && healthy_) {
+    const ssize_t n = ::write(fd_, data + start, end - start);
     if (n > 0) {
-      start_ += static_cast<size_t>(n);
+      start += static_cast<size_t>(n);
       waitingSinceMs_ = 0;
     } else if (n < 0 && errno == EINTR) {
       continue;
@@ -218,8 +232,40 @@ bool PrinterDevice::writeNow() {
                     n < 0 ? errno : EIO));
     }
   }
+}
+
+void PrinterDevice::renderBuffered() {
+  if (!renderer_ || start_ == used_) return;
+  renderer_->take(&buffer_[start_], used_ - start_);
+  start_ = used_ = 0;
+}
+
+bool PrinterDevice::writeNow() {
+  if (renderer_) {
+    renderBuffered();
+    writeFrom(rendered_.data(), renderedStart_, rendered_.size());
+    if (renderedStart_ == rendered_.size()) {
+      rendered_.clear();
+      renderedStart_ = 0;
+    }
+    return healthy_;
+  }
+  writeFrom(buffer_.get(), start_, used_);
   if (start_ == used_) start_ = used_ = 0;
   return healthy_;
+}
+
+void PrinterDevice::markText(bool utf8) {
+  if (!renderer_ || !healthy_) return;
+  renderBuffered();
+  renderer_->textIsUtf8(utf8);
+}
+
+void PrinterDevice::endDocument() {
+  if (!renderer_ || documentEnded_ || !healthy_) return;
+  renderBuffered();
+  documentEnded_ = true;
+  if (!renderer_->finish() && healthy_) fail(target_.where + ": the pages could not be made");
 }
 
 bool PrinterDevice::writeSome() {
@@ -286,6 +332,7 @@ void PrinterDevice::compact() {
 bool PrinterDevice::putSlow(uint8_t byte) {
   if (!healthy_) return false;
   writeNow();
+  if (renderedBacklog() && !flush()) return false;
   compact();
   if (used_ == bufferSize && !flush()) return false;
   if (!healthy_) return false;
@@ -296,6 +343,7 @@ bool PrinterDevice::putSlow(uint8_t byte) {
 uint8_t* PrinterDevice::reserveSlow(size_t count) {
   if (!healthy_ || count > bufferSize) return nullptr;
   writeNow();
+  if (renderedBacklog() && !flush()) return nullptr;
   compact();
   if (bufferSize - used_ < count && !flush()) return nullptr;
   return healthy_ ? &buffer_[used_] : nullptr;
@@ -321,10 +369,13 @@ void PrinterDevice::abandon() {
   if (!open_) return;
   abandoned_ = true;
   start_ = used_ = 0;
+  rendered_.clear();
+  renderedStart_ = 0;
 }
 
 bool PrinterDevice::finish(int graceMs) {
   if (!open_) return false;
+  if (!abandoned_) endDocument();
   if (healthy_) writeNow();
   if (healthy_ && pending() > 0 && !abandoned_)
     fail((target_.kind == PrinterTarget::Kind::command ? std::string("the printer command") : target_.where) +
@@ -387,11 +438,13 @@ bool PrinterDevice::finish(int graceMs) {
   const bool ok = healthy_;
   open_ = false;
   healthy_ = false;
+  renderer_.reset();
   return ok;
 }
 
 bool PrinterDevice::close() {
   if (!open_) return false;
+  endDocument();
   flush();
   return finish(finishTimeoutMs);
 }

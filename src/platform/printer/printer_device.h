@@ -20,6 +20,7 @@
 #include "platform/device_wait.h"
 #include "platform/printer/child_process.h"
 #include "platform/printer/command_reaper.h"
+#include "platform/printer/job_renderer.h"
 #include "platform/printer/printer_target.h"
 
 namespace kf {
@@ -45,6 +46,17 @@ class PrinterDevice {
 
   // Sends every job to `target` instead of choosing one.
   void useTarget(PrinterTarget target);
+  // Renders the jobs of targets that take pages (PrinterTarget::pdf): each
+  // connection gets a renderer of its own, so one job is one document.
+  void setRendererFactory(JobRendererFactory factory) { rendererFactory_ = std::move(factory); }
+  bool rendersPages() const { return renderer_ != nullptr; }
+  // Tells the renderer whether the text that follows is UTF-8; nothing for
+  // a raw target.
+  void markText(bool utf8);
+  // Ends the document of a rendering target, so that its last bytes are
+  // buffered for the last writes; nothing for a raw target. The job's own
+  // bytes must all have been put before.
+  void endDocument();
   // For tests of a stuck printer: how long it may take no byte.
   void setStallTimeoutMs(int ms) { stallMs_ = ms; }
 
@@ -75,7 +87,7 @@ class PrinterDevice {
   // False when the job has failed.
   bool writeSome();
   // Bytes buffered and not yet written.
-  size_t pending() const { return used_ - start_; }
+  size_t pending() const { return used_ - start_ + rendered_.size() - renderedStart_; }
   // What to wait on when the destination takes no more (or a command is
   // running): empty when there is nothing to wait for.
   std::vector<DeviceWait> waits() const;
@@ -122,6 +134,13 @@ class PrinterDevice {
   void compact();
   // One non-blocking write of what is buffered: false on a failure.
   bool writeNow();
+  // Writes data[start, end) without blocking, moving `start` on.
+  void writeFrom(const uint8_t* data, size_t& start, size_t end);
+  // Passes the job bytes buffered so far through the renderer.
+  void renderBuffered();
+  // Rendered pages are waiting beyond a buffer's worth: time to wait for
+  // the destination rather than render more.
+  bool renderedBacklog() const { return rendered_.size() - renderedStart_ > bufferSize; }
   bool writeOut(const uint8_t* bytes, size_t count);
   void fail(const std::string& reason);
   void readCommandOutput();
@@ -139,6 +158,12 @@ class PrinterDevice {
   bool fixedTarget_ = false;
   PrinterTarget target_;
   int stallMs_ = stallTimeoutMs;
+
+  JobRendererFactory rendererFactory_;
+  std::unique_ptr<JobRenderer> renderer_;
+  bool documentEnded_ = false;
+  std::vector<uint8_t> rendered_;  // the renderer's output not yet written
+  size_t renderedStart_ = 0;
 
   std::unique_ptr<uint8_t[]> buffer_;
   size_t start_ = 0;
