@@ -3,8 +3,8 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <numeric>
 #include <unordered_map>
 
 #include "platform/dos/short_names.h"
@@ -81,7 +81,9 @@ uint64_t wordAt(std::string_view name, size_t at) {
   if (at >= name.size()) return 0;
   uint64_t word = 0;
   std::memcpy(&word, name.data() + at, std::min<size_t>(8, name.size() - at));
-  return __builtin_bswap64(word);  // the first byte the most significant
+  // The first byte the most significant.
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
 }
 
 struct SortKey {
@@ -217,10 +219,10 @@ FolderNames::FolderNames(FolderListing listing, const FolderNames* previous) {
   // Names given before stay; both lists are in sorted host order.
   if (previous) {
     for (size_t i = 0, p = 0; i < count && p < previous->size();) {
-      const int order = hostName(i).compare(previous->hostName(p));
-      if (order < 0) {
+      const int side = hostName(i).compare(previous->hostName(p));
+      if (side < 0) {
         ++i;
-      } else if (order > 0) {
+      } else if (side > 0) {
         ++p;
       } else {
         if (!previous->shortName(p).empty()) takeShortName(i, previous->shortName(p));
