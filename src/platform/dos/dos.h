@@ -115,8 +115,10 @@ class Dos {
   void setFixedDiskSpace(DiskSpace space);
 
   // --- find ------------------------------------------------------------
-  // 4Eh: reads the folder once; the search state lives in bytes 0..20 of the
-  // record, so several records can search at once. Only the name and its NUL
+  // 4Eh: takes the folder's names once (reading it again only when it may
+  // have changed since it was last read) and reports its entries in sorted
+  // host order; the search state lives in bytes 0..20 of the record, so
+  // several records can search at once. Only the name and its NUL
   // are written into the name field. No match or the end: noMoreFiles.
   DosStatus findFirst(const std::string& mask, uint8_t attrMask, FindRecord dta);
   // As above, reporting only the entries whose attribute byte is exactly
