@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -86,11 +87,15 @@ void FolderCache::makeRoom(const Key& keep, size_t incoming) {
 FolderNamesRef FolderCache::reread(int dirFd, const struct stat& st, int& err) {
   struct timespec readStart {};
   clock_gettime(CLOCK_REALTIME, &readStart);
-  FolderListing listing;
-  if (!readFolder(dirFd, listing, err)) return nullptr;
   const Key key{st.st_dev, st.st_ino};
-  // Room first, so that the folders dropped are gone before the new names
-  // are built beside the listing.
+  // Room first, as far as the folder's size in bytes tells how many entries
+  // it holds (generously: every file system keeps some 20 bytes or more per
+  // entry), so that the folders dropped are gone before the new one is read.
+  const auto bytes = static_cast<size_t>(std::max<off_t>(st.st_size, 0));
+  makeRoom(key, bytes / 20);
+  FolderListing listing;
+  listing.reserve(bytes);
+  if (!readFolder(dirFd, listing, err)) return nullptr;
   makeRoom(key, listing.size());
   Folder& folder = folders_[key];
   folder.names = std::make_shared<const FolderNames>(std::move(listing), folder.names.get());

@@ -128,6 +128,12 @@ void FolderListing::add(std::string_view name, uint8_t kind) {
   pool_.insert(pool_.end(), name.begin(), name.end());
 }
 
+void FolderListing::reserve(size_t folderBytes) {
+  constexpr size_t most = size_t{64} << 20;  // a bigger folder grows beyond it as needed
+  pool_.reserve(std::min(folderBytes, most));
+  names_.reserve(std::min(folderBytes, most) / 8);
+}
+
 void FolderNames::IndexTable::reset(size_t entries) { slots_.assign(entries + entries / 2 + 1, 0); }
 
 namespace {

@@ -26,6 +26,10 @@ namespace kf {
 class FolderListing {
  public:
   void add(std::string_view name, uint8_t kind);
+  // Room for a folder whose directory takes `folderBytes` on the disk, so
+  // that the names are not copied as they grow: pages never written take no
+  // memory, so room to spare costs nothing.
+  void reserve(size_t folderBytes);
   size_t size() const { return names_.size(); }
   std::string_view name(size_t i) const { return std::string_view(pool_.data() + names_[i].offset, names_[i].length); }
   uint8_t kind(size_t i) const { return names_[i].kind; }
