@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <malloc.h>
 
 #include <array>
 #include <string>
@@ -18,6 +19,7 @@ constexpr float overstrikeShift = 0.4f;  // a second strike lands a little aside
 constexpr float doubleStrikeShift = 0.3f;
 constexpr float underlineDrop = 1.8f, underlineWidth = 0.6f;
 constexpr unsigned long noGlyph = ~0ul;
+constexpr int mallocKeepBytes = 32 << 20;
 
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -144,6 +146,12 @@ struct PdfPages::Impl {
 };
 
 PdfPages::PdfPages(const Paper& paper, Writer write) : impl_(std::make_unique<Impl>()) {
+  // cairo takes and frees a few hundred KiB (its compressor's state, the
+  // page's record) for every page. Left to its defaults, the C library gives
+  // that memory back to the kernel each time and faults it in again on the
+  // next page; kept, the peak is the same and the system time is gone.
+  mallopt(M_MMAP_THRESHOLD, mallocKeepBytes);
+  mallopt(M_TRIM_THRESHOLD, mallocKeepBytes);
   Impl& m = *impl_;
   m.paper = paper;
   m.place = placePrintArea(paper);
