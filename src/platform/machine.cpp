@@ -8,6 +8,7 @@ namespace {
 constexpr int idleWaitMs = 20;      // an idle input check may wait this long
 constexpr uint64_t paintPaceMs = 30;  // at most one frame this often while busy
 constexpr uint32_t busyCheckStride = 256;  // busy input checks between looks at the console
+constexpr size_t maxPendingEvents = 65536;  // input taken from the console ahead of the program
 }  // namespace
 
 Machine::Machine(Console& console, bool mouseAvailable) : console_(console), mouseAvailable_(mouseAvailable) {
@@ -153,7 +154,13 @@ void Machine::pump(bool idle, bool mouseCheck) {
     } else if (console_.monotonicMs() - lastPresentMs_ >= paintPaceMs) {
       refresh();
     }
-    while (auto e = console_.nextEvent(0)) pending_.push_back(*e);
+    // What does not fit waits in the console (and the terminal), so that a
+    // huge paste costs no memory here.
+    while (pending_.size() < maxPendingEvents)
+      if (auto e = console_.nextEvent(0))
+        pending_.push_back(*e);
+      else
+        break;
   }
   // Apply events in order, but stop after a button change so that every
   // press is seen by at least one poll before its release.
@@ -205,7 +212,12 @@ KeyCode Machine::readKey() {
   return k;
 }
 
-void Machine::flushKeys() { keyBuffer_.clear(); }
+void Machine::flushKeys() {
+  // Keys already taken from the console were typed before the flush too;
+  // mouse reports stay, so that no press or release is lost.
+  keyBuffer_.clear();
+  std::erase_if(pending_, [](const InputEvent& e) { return e.kind == InputEvent::Kind::key; });
+}
 
 std::pair<bool, int> Machine::resetMouse() {
   lastWasInputCheck_ = false;
