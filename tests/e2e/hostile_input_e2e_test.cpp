@@ -15,6 +15,7 @@
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
+#include "harness/sanitizers.h"
 #include "platform/host_location.h"
 
 namespace kf::e2e {
@@ -142,7 +143,10 @@ TEST_F(HostileInput, AHundredThousandEscBytes) {
       << tmux.capture();
   EXPECT_EQ(slurp(folder / "status"), "0\n");
   EXPECT_EQ(fs::file_size(folder / "drive/vorn56.dat"), 502u);
-  EXPECT_LT(peak, 32 * 1024) << "peak resident memory in KiB";
+  // Under the sanitizers the memory is theirs (shadow memory, quarantine).
+  if (!kf::test::underSanitizers) {
+    EXPECT_LT(peak, 32 * 1024) << "peak resident memory in KiB";
+  }
 }
 
 // Random bytes less ESC, Q and q: the ones that could lead to the Quit menu
@@ -162,7 +166,10 @@ TEST_F(HostileInput, TenMegabytesOfRandomBytes) {
   quitWithY();
   EXPECT_EQ(slurp(folder / "status"), "0\n");
   EXPECT_EQ(fs::file_size(folder / "drive/vorn56.dat"), 502u);
-  EXPECT_LT(peak, 32 * 1024) << "peak resident memory in KiB";
+  // Under the sanitizers the memory is theirs (shadow memory, quarantine).
+  if (!kf::test::underSanitizers) {
+    EXPECT_LT(peak, 32 * 1024) << "peak resident memory in KiB";
+  }
 }
 
 TEST_F(HostileInput, AStartFolderOfFiveThousandBytes) {
