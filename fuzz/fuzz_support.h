@@ -83,3 +83,10 @@ class TemporaryFolder {
 };
 
 }  // namespace kf::fuzz
+
+// Temporary folders in memory where the machine has such a file system: the
+// targets write small files for every input, and the saves flush them.
+extern "C" inline int LLVMFuzzerInitialize(int*, char***) {
+  if (::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
+  return 0;
+}

@@ -73,7 +73,9 @@ inline LayoutOutcome runLayout(const LayoutChoice& c, const std::string& text, b
       const size_t n = std::min<size_t>(1 + (seed >> 16) % 300, text.size() - at);
       const size_t taken = layout.handleBytes(bytes + at, n);
       at += taken;
-      if (taken < n) break;
+      // A job that ends on the last byte of a block takes the whole block:
+      // the job says so, as the command-line print asks it.
+      if (taken < n || job.stopAfterPage) break;
     } else if (!layout.handleByte(bytes[at++])) {
       break;
     }

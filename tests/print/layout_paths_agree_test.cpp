@@ -76,7 +76,8 @@ Outcome run(const LayoutSetup& setup, const std::string& text, bool blocks, std:
       const size_t n = std::min(chunk(chunking), text.size() - at);
       const size_t taken = layout.handleBytes(bytes + at, n);
       at += taken;
-      if (taken < n) break;
+      // A job that ends on the last byte of a block takes the whole block.
+      if (taken < n || job.stopAfterPage) break;
     } else if (!layout.handleByte(bytes[at++])) {
       break;
     }
