@@ -25,6 +25,13 @@ namespace kf {
 
 enum class EntryKind : uint8_t { file, directory, missing };
 
+// What became of one file of the marked-file walk.
+enum class WalkStep : uint8_t {
+  done,      // handled: unmark it and go on
+  keepMark,  // passed over: it keeps its mark, the walk goes on
+  stop,      // the walk ends here and the file keeps its mark
+};
+
 class Browser {
  public:
   Browser(Screen& screen, Dos& dos, SettingsBlock& settings, ProgramState& shell);
@@ -99,6 +106,9 @@ class Browser {
   // handed to `process`, then unmarked. `process` returns false to stop.
   // Returns the number of files handed over.
   int walkMarkedFiles(const std::function<bool()>& process);
+  // The same walk for operations that may pass a file over or stop before
+  // it: only a file reported done loses its mark.
+  int walkMarkedFileSteps(const std::function<WalkStep()>& process);
 
   // ----- drive change -----
   bool driveMenu() { return drives.driveMenu(); }

@@ -4,6 +4,7 @@
 
 #include "browser/browser.h"
 #include "browser/sort.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
@@ -18,22 +19,17 @@ std::string maskOf(const SettingsBlock& settings) {
 }  // namespace
 
 void Browser::showSortBox() {
-  const WindowRect savedWindow = screen_.TextWindow;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.setWindow(1, 29, 3, 51);
   screen_.CurrentAttr = settings_.normalAttr;
   screen_.clearWindow();
   screen_.drawFrame();
   screen_.printAt(2, 31, sortMessage(settings_.sortMessageRef));
-  screen_.TextWindow = savedWindow;
-  screen_.CurrentAttr = savedAttr;
 }
 
 void Browser::sortWithBox(int firstIndex, int count, GroupKind kind) {
-  const CursorPosition saved = screen_.CursorPos;
   if (!suppressSortBox) showSortBox();
   sortGroup(&fileList.entries[static_cast<size_t>(firstIndex)], count, kind, settings_);
-  screen_.CursorPos = saved;
 }
 
 // One pass of Find First/Next. The directory pass keeps entries whose

@@ -1,5 +1,6 @@
 // Drawing the pages of the file list into the name cells, and paging.
 #include "browser/browser.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
@@ -111,14 +112,15 @@ void Browser::showPage() {
 void Browser::pageDown() {
   if (nextToShow <= cellsPerPage) return;
   screen_.hideMouse();
-  const WindowRect savedWindow = screen_.TextWindow;
-  screen_.setWindow(1, 0, 23, 79);
-  screen_.CurrentAttr = settings_.listAttr;
-  screen_.clearWindow();
-  screen_.setWindow(0, 0, 2, 79);
-  screen_.CurrentAttr = settings_.normalAttr;
-  screen_.drawFrame();
-  screen_.TextWindow = savedWindow;
+  {
+    const ScreenStateGuard saved(screen_);
+    screen_.setWindow(1, 0, 23, 79);
+    screen_.CurrentAttr = settings_.listAttr;
+    screen_.clearWindow();
+    screen_.setWindow(0, 0, 2, 79);
+    screen_.CurrentAttr = settings_.normalAttr;
+    screen_.drawFrame();
+  }
   drawHeader();
 
   setCursor(firstRow, firstCol);

@@ -1,6 +1,8 @@
 #include "browser/info_line.h"
 
 #include "browser/list_grid.h"
+#include "platform/dos/host_names.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
@@ -12,6 +14,11 @@ constexpr int freeSpaceCol = 69;
 constexpr int sizeCol = 28;         // the five-digit part; its first column is overwritten
 constexpr int sizeVisibleCol = 29;  // the eight columns that stay visible
 constexpr int dateCol = 41;
+// The name runs up to the column before "FILE SIZE:"; a directory's name
+// follows "DIRECTORY " and its divider and stops before the divider at 38.
+constexpr size_t fileNameWidth = 17;
+constexpr int directoryNameCol = 14;
+constexpr size_t directoryNameWidth = 23;
 constexpr uint8_t directoryLineAttr = 0x70;
 constexpr uint64_t exactSizeLimit = 100000000;       // eight digits
 constexpr uint64_t exactFreeSpaceLimit = 1000000000;  // nine digits
@@ -72,8 +79,7 @@ void InfoLine::printNumber(uint32_t value, int width, bool zeroFill) {
 }
 
 void InfoLine::showInfoLine(uint8_t errorAttr) {
-  const CursorPosition saved = screen_.CursorPos;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   readNameAt(screen_, search_.name());
   const std::string name = search_.nameString();
 
@@ -90,6 +96,8 @@ void InfoLine::showInfoLine(uint8_t errorAttr) {
     screen_.CurrentAttr = directoryLineAttr;
     clearLine(directoryLineAttr);
     writeText(infoRow, 2, "DIRECTORY \xBA");
+    const std::string shown = shownName(dos_, name);
+    if (shown != name) writeText(infoRow, directoryNameCol, shown.substr(0, directoryNameWidth));
   } else {
     DosResult<uint16_t> file = dos_.open(name, OpenMode::read);
     DosResult<uint64_t> size;
@@ -103,14 +111,13 @@ void InfoLine::showInfoLine(uint8_t errorAttr) {
       screen_.CurrentAttr = settings_.hiliteAttr;
       clearLine(settings_.hiliteAttr);
       showSize(size.value);
-      writeText(infoRow, 1, name);
+      // An alias shows as the host name behind it.
+      writeText(infoRow, 1, shownName(dos_, name).substr(0, fileNameWidth));
       writeText(infoRow, 19, "FILE SIZE:");
       readFileDateTime();
       showDateTime();
     }
   }
-  screen_.CurrentAttr = savedAttr;
-  screen_.CursorPos = saved;
 }
 
 void InfoLine::showSize(uint64_t size) {
@@ -149,13 +156,10 @@ void InfoLine::showDateTime() {
 }
 
 void InfoLine::clearInfoLine() {
-  const WindowRect savedWindow = screen_.TextWindow;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.setWindow(infoRow, 1, infoRow, 78);
   screen_.CurrentAttr = settings_.listAttr;
   screen_.clearWindow();
-  screen_.TextWindow = savedWindow;
-  screen_.CurrentAttr = savedAttr;
 }
 
 void InfoLine::toggleInfoDisplay() {
@@ -179,8 +183,7 @@ bool InfoLine::computeFreeSpace(uint8_t drive) {
 }
 
 void InfoLine::showFreeSpace() {
-  const CursorPosition saved = screen_.CursorPos;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = settings_.hiliteAttr;
   computeFreeSpace(dos_.currentDisk());
   if (freeBytes < exactFreeSpaceLimit) {
@@ -190,8 +193,6 @@ void InfoLine::showFreeSpace() {
   } else {
     writeText(infoRow, freeSpaceCol, fittedFigure(freeBytes, 9));
   }
-  screen_.CurrentAttr = savedAttr;
-  screen_.CursorPos = saved;
 }
 
 bool InfoLine::readFileDateTime() {

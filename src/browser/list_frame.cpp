@@ -4,6 +4,7 @@
 
 #include "browser/browser.h"
 #include "browser/menu_bar.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
@@ -29,14 +30,11 @@ std::string fitPath(const std::string& path, size_t width) {
 }
 
 void Browser::showPageDnHint() {
-  const CursorPosition saved = screen_.CursorPos;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.hideMouse();
   screen_.CurrentAttr = settings_.markAttr;
   screen_.printAt(4, 1, "[~Page Dn~]");
   screen_.showMouse();
-  screen_.CurrentAttr = savedAttr;
-  screen_.CursorPos = saved;
 }
 
 // More entries than the list holds: the bottom line of the menu bar says
@@ -49,9 +47,7 @@ void Browser::drawRootLabel() {
 }
 
 void Browser::drawListFrame() {
-  const CursorPosition saved = screen_.CursorPos;
-  const WindowRect savedWindow = screen_.TextWindow;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.hideMouse();
   for (int c = 0; c < 80; ++c) screen_.writeCharAttr(3, c, ' ', settings_.normalAttr);
   screen_.setWindow(0, 0, 24, 79);
@@ -64,9 +60,6 @@ void Browser::drawListFrame() {
   if (nextToShow > listGrid::cellsPerPage) showPageDnHint();
   if (fileList.truncated) drawTruncationNotice();
   screen_.showMouse();
-  screen_.TextWindow = savedWindow;
-  screen_.CurrentAttr = savedAttr;
-  screen_.CursorPos = saved;
 }
 
 void Browser::fetchHeaderPath() {
@@ -79,8 +72,7 @@ void Browser::fetchHeaderPath() {
 }
 
 void Browser::drawHeader() {
-  const CursorPosition saved = screen_.CursorPos;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.skipSpaces = true;
   screen_.CurrentAttr = settings_.markAttr;
   screen_.printAt(0, 12, "            PATH:");
@@ -94,8 +86,6 @@ void Browser::drawHeader() {
       screen_.writeCharAttr(0, pathCol + static_cast<int>(i), static_cast<uint8_t>(path[i]), settings_.markAttr);
   screen_.skipSpaces = false;
   screen_.printAt(0, 1, " KESTRAFON V5.6");
-  screen_.CurrentAttr = savedAttr;
-  screen_.CursorPos = saved;
 }
 
 void Browser::drawGlyph(int col, bool on, uint8_t glyph) {

@@ -1,6 +1,7 @@
 // Marks live as the glyph of a name cell: marking, the mark-all toggle, and
 // the walk over the marked files of the page.
 #include "browser/browser.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
@@ -43,7 +44,7 @@ void Browser::toggleMark() {
 }
 
 void Browser::markAllToggle() {
-  const CursorPosition saved = screen_.CursorPos;
+  ScreenStateGuard saved(screen_);
   setCursor(firstRow, firstCol);
   toggleMark();
   for (int i = 0; i < cellsPerPage; ++i) {
@@ -52,7 +53,7 @@ void Browser::markAllToggle() {
     toggleMark();
   }
   restoreCell();
-  screen_.CursorPos = saved;
+  saved.restore();
   paintBarHere();
 }
 
@@ -98,6 +99,21 @@ int Browser::walkMarkedFiles(const std::function<bool()>& process) {
     restoreCell();
     nextCell();
     if (pageEndReached || !goOn) break;
+  }
+  return handled;
+}
+
+int Browser::walkMarkedFileSteps(const std::function<WalkStep()>& process) {
+  int handled = 0;
+  setCursor(firstRow, firstCol);
+  while (findNextMarked()) {
+    ++handled;
+    const WalkStep step = process();
+    if (step == WalkStep::stop) break;
+    if (step == WalkStep::done) toggleMark();  // a file that no longer exists stays as it is
+    restoreCell();
+    nextCell();
+    if (pageEndReached) break;
   }
   return handled;
 }

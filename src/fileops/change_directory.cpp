@@ -1,9 +1,13 @@
 #include "fileops/change_directory.h"
 
+#include "screen/screen_state_guard.h"
+
 namespace kf {
 
 namespace {
-constexpr int maxTypedChars = 70;
+// A pasted host path may be long; what does not fit on the field's row runs
+// on below it, and the full redraw that follows a change repaints that.
+constexpr int maxTypedChars = 200;
 constexpr uint8_t fieldAttr = 0x07;
 }  // namespace
 
@@ -40,8 +44,7 @@ void DirectoryChange::enterDirectoryUnderBar() {
 }
 
 void DirectoryChange::askForPath() {
-  const WindowRect savedWindow = screen_.TextWindow;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.setWindow(20, 0, 23, 79);
   screen_.CurrentAttr = settings_.hiliteAttr;
   screen_.pushWindow();
@@ -78,18 +81,15 @@ void DirectoryChange::askForPath() {
   }
   screen_.hideCursor();
   screen_.popWindow();
-  screen_.TextWindow = savedWindow;
-  screen_.CurrentAttr = savedAttr;
 }
 
 void DirectoryChange::changeDirectory(CursorPosition barPosition) {
-  const CursorPosition saved = screen_.CursorPos;
+  const ScreenStateGuard saved(screen_);
   screen_.CursorPos = barPosition;
   if (browser_.entryKindUnderBar() == EntryKind::directory)
     enterDirectoryUnderBar();
   else
     askForPath();
-  screen_.CursorPos = saved;
 }
 
 }  // namespace kf

@@ -1,6 +1,7 @@
 // The full-screen help page and the framed reference windows.
 #include "help/help.h"
 #include "help/help_texts.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
@@ -17,9 +18,7 @@ void Help::pointerBesideCursor() {
 }
 
 void Help::helpScreen() {
-  const CursorPosition savedPos = screen_.CursorPos;
-  const uint8_t savedLeft = screen_.TextWindow.left, savedRight = screen_.TextWindow.right;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  ScreenStateGuard saved(screen_);
   screen_.hideMouse();
   screen_.setWindow(0, 0, 24, 79);
   screen_.CurrentAttr = settings_.normalAttr;
@@ -38,17 +37,12 @@ void Help::helpScreen() {
   screen_.waitKeyOrClick();
   screen_.waitMouseRelease();
   screen_.popWindow();
-  screen_.TextWindow.left = savedLeft;
-  screen_.TextWindow.right = savedRight;
-  screen_.CurrentAttr = savedAttr;
-  screen_.CursorPos = savedPos;
+  saved.restore();
   pointerBesideCursor();
 }
 
 void Help::referenceScreen() {
-  const uint8_t savedAttr = screen_.CurrentAttr;
-  const CursorPosition savedPos = screen_.CursorPos;
-  const WindowRect savedWindow = screen_.TextWindow;
+  ScreenStateGuard saved(screen_);
   screen_.hideMouse();
 
   const bool mouse = helpScreenKind == helpKind::mouseHelp;
@@ -68,9 +62,7 @@ void Help::referenceScreen() {
   screen_.waitKeyOrClick();
   screen_.waitMouseRelease();
   screen_.popWindow();
-  screen_.CurrentAttr = savedAttr;
-  screen_.CursorPos = savedPos;
-  screen_.TextWindow = savedWindow;
+  saved.restore();
   pointerBesideCursor();
   helpScreenKind = helpKind::altKeys;
 }

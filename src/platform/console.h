@@ -44,9 +44,13 @@ class Console {
   // Shows the cells, the hardware cursor and the mouse pointer.
   virtual void present(const VideoMemory& video, PointerCell pointer) = 0;
 
+  // A timeout for nextEvent: wait as long as it takes.
+  static constexpr int waitForever = -1;
+
   // Returns the next input event if one is ready. With a positive timeout it
-  // may wait that long for one (idle waiting, no CPU). It never waits with a
-  // timeout of 0.
+  // may wait that long for one; with `waitForever` it blocks until input
+  // arrives (signals and resizes are served meanwhile). Waiting costs no CPU.
+  // It never waits with a timeout of 0.
   virtual std::optional<InputEvent> nextEvent(int timeoutMs) = 0;
 
   virtual void bell() = 0;
@@ -63,6 +67,11 @@ class Console {
   // restoring them at start and exit.
   virtual void saveModes() {}
   virtual void restoreModes() {}
+
+  // Ctrl-Z: the program stops as a job of the shell (the terminal given
+  // back) and returns here once it is continued, with the screen shown
+  // again.
+  virtual void suspend() = 0;
 };
 
 }  // namespace kf

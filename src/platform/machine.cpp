@@ -5,7 +5,6 @@
 namespace kf {
 
 namespace {
-constexpr int idleWaitMs = 20;      // an idle input check may wait this long
 constexpr uint64_t paintPaceMs = 30;  // at most one frame this often while busy
 constexpr uint32_t busyCheckStride = 256;  // busy input checks between looks at the console
 constexpr size_t maxPendingEvents = 65536;  // input taken from the console ahead of the program
@@ -125,9 +124,32 @@ void Machine::refresh() {
   ++presentCount_;
 }
 
+void Machine::refillKeyBuffer() {
+  while (keyBuffer_.size() < keyBufferSize && !typeAhead_.empty()) {
+    keyBuffer_.push_back(typeAhead_.front());
+    typeAhead_.pop_front();
+  }
+}
+
+void Machine::suspendProgram() {
+  console_.suspend();
+  // The console shows the screen again; present it anew all the same, so
+  // that nothing drawn meanwhile is missed.
+  presentedVersion_ = ~0ull;
+  refresh();
+}
+
 void Machine::apply(const InputEvent& e) {
   if (e.kind == InputEvent::Kind::key) {
-    if (keyBuffer_.size() < keyBufferSize) keyBuffer_.push_back(e.key);
+    // Ctrl-Z belongs to the shell's job control, not to the program.
+    if (e.key == ctrlKey('Z')) {
+      suspendProgram();
+      return;
+    }
+    if (keyBuffer_.size() < keyBufferSize && typeAhead_.empty())
+      keyBuffer_.push_back(e.key);
+    else if (typeAhead_.size() < typeAheadLimit)
+      typeAhead_.push_back(e.key);
     keyUnseen_ = true;
   } else if (mouseAvailable_) {
     const uint8_t before = mouse_.buttons();
@@ -150,17 +172,11 @@ void Machine::pump(bool idle, bool mouseCheck) {
       keyUnseen_ = mouseUnseen_ = false;
     } else if (idle && !holding) {
       refresh();
-      if (auto e = console_.nextEvent(idleWaitMs)) pending_.push_back(*e);
+      if (auto e = console_.nextEvent(Console::waitForever)) pending_.push_back(*e);
     } else if (console_.monotonicMs() - lastPresentMs_ >= paintPaceMs) {
       refresh();
     }
-    // What does not fit waits in the console (and the terminal), so that a
-    // huge paste costs no memory here.
-    while (pending_.size() < maxPendingEvents)
-      if (auto e = console_.nextEvent(0))
-        pending_.push_back(*e);
-      else
-        break;
+    collectReadyEvents();
   }
   // Apply events in order, but stop after a button change so that every
   // press is seen by at least one poll before its release.
@@ -174,6 +190,17 @@ void Machine::pump(bool idle, bool mouseCheck) {
   }
 }
 
+bool Machine::collectReadyEvents() {
+  // What does not fit waits in the console (and the terminal), so that a
+  // huge paste costs no memory here.
+  while (pending_.size() < maxPendingEvents) {
+    std::optional<InputEvent> e = console_.nextEvent(0);
+    if (!e) return false;
+    pending_.push_back(*e);
+  }
+  return true;
+}
+
 void Machine::inputCheck(bool mouseCheck) {
   if (lastWasInputCheck_) {
     pump(true, mouseCheck);
@@ -182,7 +209,11 @@ void Machine::inputCheck(bool mouseCheck) {
     // costs a system call, so only every so many checks; but the check after
     // one that found input looks (without waiting), so that it sees what came
     // with that input, a button release say.
-    if (lastFoundInput_ || ++busyChecks_ % busyCheckStride == 0 || !pending_.empty()) pump(false, mouseCheck);
+    // A mouse poll while a button is held looks every time: a loop that
+    // repeats while the button is down must see its release at once.
+    const bool buttonHeld = mouseCheck && mouse_.buttons() != 0;
+    if (lastFoundInput_ || buttonHeld || ++busyChecks_ % busyCheckStride == 0 || !pending_.empty())
+      pump(false, mouseCheck);
   }
   lastFoundInput_ = false;
   lastWasInputCheck_ = true;
@@ -207,16 +238,41 @@ KeyCode Machine::readKey() {
   }
   KeyCode k = keyBuffer_.front();
   keyBuffer_.pop_front();
+  refillKeyBuffer();
   keyUnseen_ = false;
   lastWasInputCheck_ = false;
   return k;
 }
 
 void Machine::flushKeys() {
-  // Keys already taken from the console were typed before the flush too;
-  // mouse reports stay, so that no press or release is lost.
+  // What the console holds was typed before this call as well. It is taken
+  // in bounded steps, so that dropping a huge paste costs no memory; mouse
+  // reports stay, so that no press or release is lost.
+  for (bool more = true; more && pending_.size() < maxPendingEvents;) {
+    more = collectReadyEvents();
+    std::erase_if(pending_, [](const InputEvent& e) { return e.kind == InputEvent::Kind::key; });
+  }
   keyBuffer_.clear();
-  std::erase_if(pending_, [](const InputEvent& e) { return e.kind == InputEvent::Kind::key; });
+  typeAhead_.clear();
+}
+
+bool Machine::pauseForInput(int ms) {
+  lastWasInputCheck_ = false;
+  refresh();
+  const uint64_t until = console_.monotonicMs() + static_cast<uint64_t>(ms > 0 ? ms : 0);
+  const auto isInput = [this](const InputEvent& e) {
+    return e.kind == InputEvent::Kind::key || (mouseAvailable_ && e.buttons != mouse_.buttons());
+  };
+  if (!keyBuffer_.empty() || std::any_of(pending_.begin(), pending_.end(), isInput)) return true;
+  for (;;) {
+    const uint64_t now = console_.monotonicMs();
+    if (now >= until) return false;
+    std::optional<InputEvent> e = console_.nextEvent(static_cast<int>(until - now));
+    if (!e) continue;
+    pending_.push_back(*e);
+    // Movement alone goes on waiting; it is applied with what follows.
+    if (isInput(*e)) return true;
+  }
 }
 
 std::pair<bool, int> Machine::resetMouse() {

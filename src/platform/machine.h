@@ -46,6 +46,8 @@ class Machine {
   std::optional<KeyCode> peekKey();
   // Function 00h: waits for a key and removes it.
   KeyCode readKey();
+  // Discards every key typed so far, those waiting behind a full buffer
+  // too; keys typed afterwards are kept.
   void flushKeys();
 
   // --- mouse (INT 33h) -------------------------------------------------
@@ -74,11 +76,19 @@ class Machine {
   // Shows video memory now if it changed (used before waiting and exiting).
   void refresh();
 
+  // Shows the screen and leaves it for up to `ms`, or until a key or a
+  // mouse button comes (left waiting for the program). True when input
+  // ended the pause.
+  bool pauseForInput(int ms);
+
   // Test hooks: how often the console was asked to present.
   uint64_t presentCount() const { return presentCount_; }
 
  private:
   static constexpr size_t keyBufferSize = 15;
+  // Keys beyond the buffer wait here in order (a paste, say). The bound
+  // only guards memory against an endless stream.
+  static constexpr size_t typeAheadLimit = 65536;
 
   // `mouseCheck`: the check of a mouse call, which reports a button change
   // before any mouse event after it is applied.
@@ -91,12 +101,19 @@ class Machine {
   }
   void pump(bool idle, bool mouseCheck);
   void apply(const InputEvent& e);
+  // Moves waiting keys into the buffer while it has room.
+  void refillKeyBuffer();
+  // Takes what the console has ready, without waiting, up to a bound; true
+  // when the bound stopped it.
+  bool collectReadyEvents();
+  void suspendProgram();
   PointerCell pointerCell() const;
 
   Console& console_;
   bool mouseAvailable_;
   VideoMemory video_;
   std::deque<KeyCode> keyBuffer_;
+  std::deque<KeyCode> typeAhead_;
   std::deque<InputEvent> pending_;
   MouseDriver mouse_;
 

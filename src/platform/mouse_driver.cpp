@@ -43,7 +43,9 @@ void MouseDriver::setVerticalLimits(int a, int b) {
 }
 
 void MouseDriver::report(int row, int col, uint8_t buttons) {
-  moveTo(col * 8, row * 8);
+  if (row != reportedRow_ || col != reportedCol_) moveTo(col * 8, row * 8);
+  reportedRow_ = row;
+  reportedCol_ = col;
   uint8_t pressed = buttons & ~buttons_;
   for (int b = 0; b < 3; ++b) {
     if (pressed & (1 << b)) {

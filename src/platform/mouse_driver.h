@@ -32,7 +32,9 @@ class MouseDriver {
   void setVerticalLimits(int a, int b);       // 08h
 
   // A report from the terminal: the pointer is over (row, col) with these
-  // buttons held (bit 0 left, bit 1 right, bit 2 middle).
+  // buttons held (bit 0 left, bit 1 right, bit 2 middle). Only a move to
+  // another cell moves the pointer, so that one placed by moveTo stays
+  // where it was put while the mouse itself stays put.
   void report(int row, int col, uint8_t buttons);
 
   int minX() const { return minX_; }
@@ -47,6 +49,7 @@ class MouseDriver {
   int x_ = 320, y_ = 96;
   int minX_ = 0, maxX_ = 632, minY_ = 0, maxY_ = 192;
   uint8_t buttons_ = 0;
+  int reportedRow_ = -1, reportedCol_ = -1;  // the cell of the last report
   int showCount_ = -1;
   MousePressInfo presses_[3];
 };

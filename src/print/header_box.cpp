@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/dos/host_names.h"
 #include "print/box_translation.h"
 
 namespace kf {
@@ -46,6 +47,11 @@ void twoColumns(uint8_t* at, int value, bool blankLeadingZero) {
 }
 
 }  // namespace
+
+std::string headerBoxName(Dos& dos, const uint8_t* name, size_t size) {
+  const auto* text = reinterpret_cast<const char*>(name);
+  return shownName(dos, std::string(text, strnlen(text, size)));
+}
 
 std::array<uint8_t, 13> headerDate(int year, int month, int day) {
   std::array<uint8_t, 13> d;

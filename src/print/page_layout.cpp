@@ -47,8 +47,7 @@ bool PageLayout::handleByte(uint8_t byte) {
     }
     return output(byte);
   }
-  if (settings_.filterOn == 1 && byte < space && byte != tab && byte != lineFeed && byte != carriageReturn)
-    return true;
+  if (settings_.filterOn == 1 && isFilteredControl(byte)) return true;
   if (settings_.pmode >= 2) {
     if (byte == lineFeed) {
       job_.columnCount = 0;

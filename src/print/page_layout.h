@@ -25,6 +25,10 @@ class PageLayout {
  public:
   static constexpr uint8_t tab = 9, lineFeed = 10, formFeed = 12, carriageReturn = 13, space = 32;
   static constexpr uint8_t lastCountedColumn = 80;
+  // The control characters the filter drops: below 32 but TAB, LF and CR.
+  static constexpr bool isFilteredControl(uint8_t byte) {
+    return byte < space && byte != tab && byte != lineFeed && byte != carriageReturn;
+  }
 
   // Printing sends through `output`; without one the layout only counts
   // pages (no bytes, no line numbers, no range, no skipping).

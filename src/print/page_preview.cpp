@@ -1,6 +1,7 @@
 // How many pages the name under the bar takes in each print mode: the
 // layout rules run over the file with nothing sent.
 #include "print/print_engine.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
@@ -42,9 +43,7 @@ bool PrintEngine::countPages(int mode, uint8_t attr) {
 
 void PrintEngine::previewPageCounts(PreviewVariant variant) {
   const bool fromList = variant == PreviewVariant::fileList;
-  const CursorPosition pos = screen_.CursorPos;
-  const uint8_t savedAttr = screen_.CurrentAttr;
-  const WindowRect window = screen_.TextWindow;
+  const ScreenStateGuard saved(screen_);
   if (fromList) browser_.readNameAt(browser_.currentName());
 
   const uint8_t attr = fromList ? settings_.todayAttr : settings_.hiliteAttr;
@@ -88,9 +87,6 @@ void PrintEngine::previewPageCounts(PreviewVariant variant) {
     if (screen_.takeKey()) break;
   }
   screen_.popWindow();
-  screen_.TextWindow = window;
-  screen_.CursorPos = pos;
-  screen_.CurrentAttr = savedAttr;
 }
 
 }  // namespace kf

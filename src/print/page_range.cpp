@@ -1,12 +1,11 @@
 // The first and last page of a range job.
 #include "print/print_engine.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
 bool PrintEngine::askPageRange() {
-  const CursorPosition pos = screen_.CursorPos;
-  const uint8_t attr = screen_.CurrentAttr;
-  const WindowRect window = screen_.TextWindow;
+  const ScreenStateGuard saved(screen_);
   screen_.hideMouse();
   screen_.CurrentAttr = settings_.hiliteAttr;
   screen_.setWindow(10, 25, 15, 55);
@@ -41,9 +40,6 @@ bool PrintEngine::askPageRange() {
 
   screen_.popWindow();
   screen_.showMouse();
-  screen_.TextWindow = window;
-  screen_.CursorPos = pos;
-  screen_.CurrentAttr = attr;
   return answered;
 }
 

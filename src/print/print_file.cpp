@@ -3,6 +3,7 @@
 // keyboard.
 #include "print/header_box.h"
 #include "print/print_engine.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
@@ -20,27 +21,19 @@ void putDigits(Screen& screen, int row, int col, uint16_t value, bool blankLeadi
 }  // namespace
 
 void PrintEngine::StripDisplay::showPage(uint16_t pageNumber) {
-  const CursorPosition pos = screen_.CursorPos;
-  const uint8_t attr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = settings_.hiliteAttr;
   putDigits(screen_, 2, 30, pageNumber, false);
-  screen_.CursorPos = pos;
-  screen_.CurrentAttr = attr;
 }
 
 void PrintEngine::PreviewDisplay::showPage(uint16_t pageNumber) {
-  const CursorPosition pos = screen_.CursorPos;
-  const uint8_t attr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = attr_;
   putDigits(screen_, row_, 45, pageNumber, true);
-  screen_.CursorPos = pos;
-  screen_.CurrentAttr = attr;
 }
 
 void PrintEngine::drawProgressStrip() {
-  const CursorPosition pos = screen_.CursorPos;
-  const uint8_t attr = screen_.CurrentAttr;
-  const WindowRect window = screen_.TextWindow;
+  const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = settings_.hiliteAttr;
   screen_.setWindow(1, 1, 3, 78);
   screen_.clearWindow();
@@ -53,14 +46,10 @@ void PrintEngine::drawProgressStrip() {
   job.pageNumber = 1;
   strip_.showPage(job.pageNumber);
   stripDrawn_ = true;
-  screen_.TextWindow = window;
-  screen_.CursorPos = pos;
-  screen_.CurrentAttr = attr;
 }
 
 void PrintEngine::fileNotFoundNotice() {
-  const CursorPosition pos = screen_.CursorPos;
-  const uint8_t attr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = 0x40;
   screen_.setWindow(1, 1, 3, 78);
   screen_.pushWindow();
@@ -73,8 +62,6 @@ void PrintEngine::fileNotFoundNotice() {
   screen_.flushKeys();
   screen_.waitMouseRelease();
   screen_.popWindow();
-  screen_.CursorPos = pos;
-  screen_.CurrentAttr = attr;
 }
 
 PrintEngine::FileEnd PrintEngine::printFileAgainAfterFaults() {
@@ -110,7 +97,9 @@ PrintEngine::FileEnd PrintEngine::printFile() {
   job.pageLineCount = 0;
   layout_.beginFile();
   if (settings_.headerOff != 1) {
-    const auto box = buildHeaderBox(name_.data(), now, fileTime, settings_.userBoxSet == 1 ? settings_.boxChars : nullptr);
+    const std::string shown = headerBoxName(dos_, name_.data(), name_.size());
+    const auto box = buildHeaderBox(reinterpret_cast<const uint8_t*>(shown.c_str()), now, fileTime,
+                                    settings_.userBoxSet == 1 ? settings_.boxChars : nullptr);
     output.sendUnskipped(box.data(), box.size());
     job.pageLineCount = 5;  // the sixth header line is counted at the first page break
   }
@@ -161,9 +150,7 @@ PrintEngine::FileEnd PrintEngine::printFile() {
 }
 
 PrintEngine::AbortAnswer PrintEngine::askAbortPrinting() {
-  const CursorPosition pos = screen_.CursorPos;
-  const uint8_t attr = screen_.CurrentAttr;
-  const WindowRect window = screen_.TextWindow;
+  const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = screen_.dialogAttr;
   screen_.setWindow(11, 0, 13, 79);
   screen_.pushWindow();
@@ -185,9 +172,6 @@ PrintEngine::AbortAnswer PrintEngine::askAbortPrinting() {
     if (key == 'C') break;
   }
   screen_.popWindow();
-  screen_.TextWindow = window;
-  screen_.CursorPos = pos;
-  screen_.CurrentAttr = attr;
   return answer;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "print/print_engine.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
@@ -117,23 +118,20 @@ void PrintEngine::endJob(bool sendEnd) {
 
 void PrintEngine::redrawTopOfScreen() {
   // The strip lay over the information line and the menu bar.
-  const CursorPosition pos = screen_.CursorPos;
-  const uint8_t attr = screen_.CurrentAttr;
-  const WindowRect window = screen_.TextWindow;
-  screen_.CurrentAttr = settings_.normalAttr;
-  screen_.setWindow(1, 1, 1, 78);
-  screen_.clearWindow();
-  screen_.TextWindow = window;
+  {
+    const ScreenStateGuard saved(screen_);
+    screen_.CurrentAttr = settings_.normalAttr;
+    screen_.setWindow(1, 1, 1, 78);
+    screen_.clearWindow();
+  }
   browser_.drawListFrame();
   browser_.drawHeader();
-  screen_.CursorPos = pos;
-  screen_.CurrentAttr = attr;
   stripDrawn_ = false;
 }
 
 bool PrintEngine::confirmFileName() {
-  const CursorPosition bar = screen_.CursorPos;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
+  const CursorPosition bar = saved.savedCursor();
   const int top = bar.row - 1, bottom = bar.row + 1;
   screen_.CurrentAttr = settings_.hiliteAttr;
   screen_.setWindow(top, bar.col - 1, bottom, bar.col + 13);
@@ -188,8 +186,6 @@ bool PrintEngine::confirmFileName() {
   }
   screen_.hideCursor();
   screen_.flushKeys();
-  screen_.CursorPos = bar;
-  screen_.CurrentAttr = savedAttr;
   return accepted;
 }
 

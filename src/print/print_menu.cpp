@@ -1,6 +1,7 @@
 // The Print pull-down: print mode, header, printer mode selections, the
 // form-feed switch, the box set, the preview, and the print command itself.
 #include "print/print_engine.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
@@ -83,7 +84,7 @@ void PrintEngine::sendLoneFormFeed() {
   output.sendFormFeedCode();
   printer_.close();
 
-  const WindowRect window = screen_.TextWindow;
+  const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = settings_.normalAttr;
   screen_.setWindow(17, 22, 19, 40);
   screen_.pushWindow();
@@ -92,12 +93,10 @@ void PrintEngine::sendLoneFormFeed() {
   screen_.beep();
   for (int i = 0; i < 10; ++i) screen_.shortDelay();
   screen_.popWindow();
-  screen_.TextWindow = window;
 }
 
 uint8_t PrintEngine::showPrintMenu() {
-  const CursorPosition savedPos = screen_.CursorPos;
-  const uint8_t savedAttr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   shell_.menuChain = menuNumber::print;
   printMenuResult = 0;
   browser_.readNameAt(browser_.currentName());
@@ -266,8 +265,6 @@ uint8_t PrintEngine::showPrintMenu() {
   screen_.waitMouseRelease();
   screen_.popWindow();
   screen_.setListMouseLimits();
-  screen_.CursorPos = savedPos;
-  screen_.CurrentAttr = savedAttr;
   return printMenuResult;
 }
 

@@ -2,23 +2,9 @@
 // to start again at, and the notice at the end of a job whose last bytes
 // could not be written.
 #include "print/print_engine.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
-
-namespace {
-struct SavedOutputState {
-  explicit SavedOutputState(Screen& s) : screen(s), pos(s.CursorPos), attr(s.CurrentAttr), window(s.TextWindow) {}
-  ~SavedOutputState() {
-    screen.TextWindow = window;
-    screen.CursorPos = pos;
-    screen.CurrentAttr = attr;
-  }
-  Screen& screen;
-  CursorPosition pos;
-  uint8_t attr;
-  WindowRect window;
-};
-}  // namespace
 
 PrintEngine::PageAnswer PrintEngine::askPageNumber(int row, const char* prompt) {
   screen_.printAt(row, 27, "                    ");
@@ -35,7 +21,7 @@ PrintEngine::PageAnswer PrintEngine::askPageNumber(int row, const char* prompt) 
 }
 
 bool PrintEngine::askPrintErrorContinue() {
-  SavedOutputState saved(screen_);
+  const ScreenStateGuard saved(screen_);
   job.columnCount = 0;
   job.pageLineCount = 0;
   screen_.CurrentAttr = settings_.cursorAttr;
@@ -77,7 +63,7 @@ bool PrintEngine::askPrintErrorContinue() {
 }
 
 void PrintEngine::showPrinterNotReady() {
-  SavedOutputState saved(screen_);
+  const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = settings_.cursorAttr;
   screen_.setWindow(10, 20, 15, 60);
   screen_.pushWindow();

@@ -30,4 +30,6 @@ std::optional<KeyCode> Screen::waitKeyOrClick() {
   }
 }
 
+void Screen::holdMessage(int ms) { machine_.pauseForInput(ms); }
+
 }  // namespace kf

@@ -35,7 +35,9 @@ void Screen::lineInput(uint8_t* lineBuffer) {
       setCursor();
       continue;
     }
-    if (ascii < 0x1A) continue;  // other control keys and the extended keys
+    // Other control keys and the extended keys; 1Ah (Ctrl-Z) is the
+    // shell's suspend key, not a character.
+    if (ascii <= 0x1A) continue;
     if (count >= maxChars) continue;
     chars[count++] = ascii;
     putChar(ascii);

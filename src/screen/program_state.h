@@ -26,6 +26,7 @@ struct ProgramState {
   uint8_t startHour = 0, startMinute = 0, startSecond = 0;
   uint8_t logicalDrives = 3;         // as Select Disk reports it
   std::string settingsPath;
+  std::string settingsFolderToMake;  // made before the save when not empty
 
   // Control variables of the main loop.
   int menuChain = 0;

@@ -10,8 +10,7 @@ uint8_t PullDown::textAttr() const { return layout_.useMarkAttr ? settings_.mark
 void PullDown::open() {
   shell_.menuChain = layout_.number;
   shell_.lastMenu = layout_.number;
-  savedPos_ = screen_.CursorPos;
-  savedAttr_ = screen_.CurrentAttr;
+  saved_.emplace(screen_);
 
   screen_.CurrentAttr = textAttr();
   screen_.setWindow(layout_.top, layout_.left, layout_.bottom, layout_.right);
@@ -123,8 +122,7 @@ PullDownEvent PullDown::nextOutcome() {
 
 void PullDown::close() {
   screen_.popWindow();
-  screen_.CursorPos = savedPos_;
-  screen_.CurrentAttr = savedAttr_;
+  saved_.reset();
   screen_.setListMouseLimits();
   screen_.waitMouseRelease();
 }

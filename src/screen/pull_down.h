@@ -5,9 +5,11 @@
 // (or a click on the menu's left or right edge) close the menu and name the
 // neighbouring menu in menuChain.
 #include <cstdint>
+#include <optional>
 
 #include "platform/key_codes.h"
 #include "screen/screen.h"
+#include "screen/screen_state_guard.h"
 #include "settings/settings_block.h"
 #include "screen/program_state.h"
 
@@ -76,8 +78,8 @@ class PullDown {
   ProgramState& shell_;
   PullDownLayout layout_;
   int item_ = 1;
-  CursorPosition savedPos_;
-  uint8_t savedAttr_ = 0;
+  // What lay under the menu's output state while it is open.
+  std::optional<ScreenStateGuard> saved_;
 };
 
 }  // namespace kf

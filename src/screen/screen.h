@@ -82,6 +82,10 @@ class Screen {
   void clearScreen();
   void scrollWindowUp();
   void scrollWindowDown();
+  // INT 10h functions 06h and 07h on a rectangle of the caller's: scroll by
+  // `lines`, the freed rows blank in CurrentAttr.
+  void scrollRectUp(int top, int left, int bottom, int right, int lines);
+  void scrollRectDown(int top, int left, int bottom, int right, int lines);
   void drawFrame();
   bool pushWindow();
   void popWindow();
@@ -114,6 +118,9 @@ class Screen {
   void saveKeyboardFlags();
   void restoreKeyboardFlags();
   std::optional<KeyCode> waitKeyOrClick();
+  // Leaves a message on the screen for `ms`, cut short by a key or a mouse
+  // button, which stays for whoever reads input next.
+  void holdMessage(int ms);
 
   // ----- mouse -----
   bool mousePresent = false;

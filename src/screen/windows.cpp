@@ -26,6 +26,18 @@ void Screen::scrollWindowDown() {
   showMouse();
 }
 
+void Screen::scrollRectUp(int top, int left, int bottom, int right, int lines) {
+  hideMouse();
+  machine_.scrollUp(top, left, bottom, right, lines, CurrentAttr);
+  showMouse();
+}
+
+void Screen::scrollRectDown(int top, int left, int bottom, int right, int lines) {
+  hideMouse();
+  machine_.scrollDown(top, left, bottom, right, lines, CurrentAttr);
+  showMouse();
+}
+
 void Screen::drawFrame() {
   hideMouse();
   const WindowRect w = TextWindow;

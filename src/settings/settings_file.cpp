@@ -1,5 +1,11 @@
 #include "settings/settings_file.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <optional>
+#include <string_view>
+
 #include "platform/atomic_file.h"
 #include "platform/dos/dos.h"
 
@@ -30,6 +36,59 @@ std::string buildSettingsPath(const std::string& environmentBlock, bool monochro
   }
   path += monochrome ? "vorn56.mon" : "vorn56.dat";
   return path;
+}
+
+namespace {
+
+// The value of NAME in the environment block, when an entry starts with NAME=.
+std::optional<std::string> environmentValue(const std::string& block, const std::string& name) {
+  for (size_t at = 0; at < block.size() && block[at] != '\0';) {
+    const size_t end = block.find('\0', at);
+    const std::string_view entry(block.data() + at, (end == std::string::npos ? block.size() : end) - at);
+    if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '=')
+      return std::string(entry.substr(name.size() + 1));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string settingsHomeFolder(const std::string& environmentBlock) {
+  // Only an absolute folder counts; a relative value is ignored as the
+  // base directory rules ask.
+  const std::optional<std::string> config = environmentValue(environmentBlock, "XDG_CONFIG_HOME");
+  if (config && !config->empty() && config->front() == '/') return *config + "/kestrafon";
+  const std::optional<std::string> home = environmentValue(environmentBlock, "HOME");
+  if (home && !home->empty() && home->front() == '/') return *home + "/.config/kestrafon";
+  return {};
+}
+
+SettingsPlace chooseSettingsPlace(Dos& dos, bool monochrome) {
+  const std::string block = dos.environmentBlock();
+  SettingsPlace place{buildSettingsPath(block, monochrome), {}};
+  if (block.find(variableName) != std::string::npos) return place;
+  const DosResult<uint8_t> here = dos.getAttributes(place.path);
+  if (here.ok() && !(here.value & dosAttr::directory)) return place;
+  const std::string home = settingsHomeFolder(block);
+  if (home.empty()) return place;
+  const DosResult<std::string> folder = dos.dosPathOf(home);
+  if (!folder.ok()) return place;
+  return SettingsPlace{folder.value + "\\" + place.path, home};
+}
+
+bool makeSettingsFolder(const std::string& folder) {
+  if (folder.empty() || folder.front() != '/') return false;
+  // Each missing folder on the way, from the top down.
+  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    struct stat st {};
+    if (!part.empty() && stat(part.c_str(), &st) != 0 && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  struct stat st {};
+  return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool loadSettings(Dos& dos, SettingsBlock& settings, const std::string& path) {

@@ -13,6 +13,28 @@ class Dos;
 // vorn56.dat on a colour screen or vorn56.mon on a monochrome one.
 std::string buildSettingsPath(const std::string& environmentBlock, bool monochrome);
 
+// The host folder of the settings file when VIRUZORE is not set and the
+// start folder holds no settings file: $XDG_CONFIG_HOME/kestrafon (an
+// absolute value only), else $HOME/.config/kestrafon; empty when the
+// environment names neither.
+std::string settingsHomeFolder(const std::string& environmentBlock);
+
+// Where the settings file lives: its DOS path and, when that folder is the
+// settings home folder, the folder to make before the first save.
+struct SettingsPlace {
+  std::string path;
+  std::string folderToMake;  // a host path; empty when nothing is to be made
+};
+
+// VIRUZORE and a settings file in the start folder (the current directory
+// when this is called) keep the path of buildSettingsPath; otherwise the
+// file lives in the settings home folder when a drive holds it.
+SettingsPlace chooseSettingsPlace(Dos& dos, bool monochrome);
+
+// Makes the host folder `folder` and any missing folder above it, for the
+// user alone. True when the folder is there afterwards.
+bool makeSettingsFolder(const std::string& folder);
+
 // Reads up to 502 bytes over the record; keeps the defaults when the file
 // cannot be opened and returns false, for the caller to beep. Always derives
 // the sort message afterwards.

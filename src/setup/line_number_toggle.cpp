@@ -2,13 +2,13 @@
 
 #include "browser/browser.h"
 #include "screen/screen.h"
+#include "screen/screen_state_guard.h"
 #include "settings/settings_block.h"
 
 namespace kf {
 
 void toggleLineNumbers(Screen& screen, SettingsBlock& settings, Browser& browser) {
-  const CursorPosition pos = screen.CursorPos;
-  const WindowRect window = screen.TextWindow;
+  const ScreenStateGuard saved(screen);
   const char* message;
   if (settings.lineNumbersOn != 0) {
     settings.lineNumbersOn = 0;
@@ -26,8 +26,6 @@ void toggleLineNumbers(Screen& screen, SettingsBlock& settings, Browser& browser
   screen.printAt(21, 43, message);
   for (int i = 0; i < 15; ++i) screen.shortDelay();
   screen.popWindow();
-  screen.TextWindow = window;
-  screen.CursorPos = pos;
 }
 
 }  // namespace kf

@@ -1,6 +1,7 @@
 #include "shell/kestrafon.h"
 
 #include "setup/line_number_toggle.h"
+#include "setup/settings_editors.h"
 
 namespace kf {
 
@@ -12,14 +13,27 @@ Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
       browser(screen, dos, settings, shell),
       help(screen, settings, shell),
       directoryChange(screen, dos, settings, shell, browser),
+      fileOps(screen, dos, settings, shell, browser),
       commands(screen, settings, shell, browser, help, hooks),
       printer(setup.environment, setup.startDirectory),
-      print(screen, dos, settings, shell, browser, printer) {
+      print(screen, dos, settings, shell, browser, printer),
+      viewer(screen, dos, settings, shell, browser),
+      redirect(screen, dos, settings, shell, browser, print.job, print.printMenuResult) {
+  if (setup.fixedDiskSpace) dos.setFixedDiskSpace(*setup.fixedDiskSpace);
   hooks.toggleLineNumbers = [this] { toggleLineNumbers(screen, settings, browser); };
   hooks.previewPageCounts = [this] { print.previewPageCounts(PreviewVariant::fileList); };
   hooks.runPageRangeJob = [this] {
     if (printJob(true) == LoopStep::fullRedraw) shell.rescanRequested = true;
   };
+  hooks.deleteEntryUnderBar = [this] { fileOps.deleteEntryUnderBar(); };
+  hooks.renameEntryUnderBar = [this] { fileOps.renameEntryUnderBar(); };
+  // The settings editors keep no state: each command works on the record.
+  auto editors = [this] { return SettingsEditors(screen, settings, shell, browser); };
+  hooks.settingsScreen = [editors] { editors().settingsScreen(); };
+  hooks.colourEditor = [editors] { editors().colourEditor(); };
+  hooks.toggleCursorBlink = [editors] { editors().toggleCursorBlink(); };
+  hooks.toggleMouseButtons = [editors] { editors().toggleMouseButtons(); };
+  hooks.setMouseScrollSpeed = [editors] { editors().setMouseScrollSpeed(); };
 }
 
 int Kestrafon::run() {

@@ -3,22 +3,26 @@
 // record, the toolkit and every subsystem. A test creates one afresh on the
 // headless console; the terminal program creates one on the terminal.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "browser/browser.h"
 #include "fileops/change_directory.h"
+#include "fileops/file_operations.h"
 #include "help/help.h"
 #include "platform/console.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "platform/printer/printer_device.h"
 #include "print/print_engine.h"
+#include "print/redirect.h"
 #include "screen/screen.h"
 #include "shell/command_hooks.h"
 #include "shell/command_input.h"
 #include "settings/settings_block.h"
 #include "screen/program_state.h"
+#include "viewer/text_viewer.h"
 
 namespace kf {
 
@@ -27,6 +31,9 @@ struct ProgramSetup {
   std::string startDirectory;            // host folder the program starts in
   std::vector<std::string> environment;  // NAME=VALUE
   bool mouse = true;
+  // A free-space figure every drive reports instead of its file system's
+  // (tests); none: the real one.
+  std::optional<DiskSpace> fixedDiskSpace;
 };
 
 enum class LoopStep { takeCommand, fullRedraw, quit };
@@ -46,10 +53,13 @@ class Kestrafon {
   Browser browser;
   Help help;
   DirectoryChange directoryChange;
+  FileOperations fileOps;
   CommandHooks hooks;
   CommandInput commands;
   PrinterDevice printer;
   PrintEngine print;
+  TextViewer viewer;
+  Redirect redirect;
 
  private:
   void startUp();
@@ -65,6 +75,8 @@ class Kestrafon {
   // Opens pull-down `number`, then whichever menu it chains to.
   LoopStep openMenu(int number);
   LoopStep enterOnEntry();
+  // The View menu, and the viewer when the user chose it.
+  void viewMenu();
   // A print job; a full redraw follows one that ended on a file that could
   // not be opened or read.
   LoopStep printJob(bool rangeJob);

@@ -75,6 +75,14 @@ LoopStep Kestrafon::enterOnEntry() {
   return openMenu(kind == EntryKind::file ? menuNumber::view : menuNumber::dir);
 }
 
+void Kestrafon::viewMenu() {
+  viewer.showViewMenu();
+  if (shell.menuChain != menuNumber::showFile) return;
+  viewer.viewFile();
+  browser.suppressSortBox = true;
+  shell.menuChain = menuNumber::view;
+}
+
 LoopStep Kestrafon::printJob(bool rangeJob) {
   return print.runPrintJob(rangeJob) ? LoopStep::fullRedraw : LoopStep::takeCommand;
 }
@@ -83,6 +91,7 @@ LoopStep Kestrafon::dispatch(uint8_t command) {
   switch (command) {
     case 0x1B: return openMenu(menuNumber::quit);
     case 'P': return openMenu(menuNumber::print);
+    case 'F': return openMenu(menuNumber::file);
     case 0x0D: return enterOnEntry();
     case 'D':
       browser.readNameAt(browser.currentName());
@@ -90,6 +99,8 @@ LoopStep Kestrafon::dispatch(uint8_t command) {
     case 'S': return openMenu(menuNumber::set);
     case 'H': return openMenu(menuNumber::help);
     case 'X': return openMenu(menuNumber::xDrive);
+    case 'V': return openMenu(menuNumber::view);
+    case 'R': return openMenu(menuNumber::redirect);
     default: return LoopStep::takeCommand;
   }
 }
@@ -114,11 +125,21 @@ LoopStep Kestrafon::openMenu(int number) {
       case menuNumber::print:
         if (print.showPrintMenu() == 1) return printJob(false);
         break;
+      case menuNumber::view: viewMenu(); break;
+      case menuNumber::redirect:
+        if (redirect.showRedirectMenu() == Redirect::redirectChosen) {
+          redirect.redirectEntryUnderBar();
+          return shell.rescanRequested ? LoopStep::fullRedraw : LoopStep::takeCommand;
+        }
+        break;
+      case menuNumber::file:
+        fileOps.fileCommand();
+        if (shell.rescanRequested) return LoopStep::fullRedraw;
+        break;
       case menuNumber::quit:
         if (quitMenu() == 'Y') return LoopStep::quit;
         break;
       default:
-        // View, Print, File and Redirect join here when they exist.
         return LoopStep::takeCommand;
     }
     // A menu left with Esc keeps its own number; Left and Right name the

@@ -1,6 +1,7 @@
 // The click regions of the main screen: the menu bar, the status line and
 // the name cells of the list.
 #include "browser/list_grid.h"
+#include "screen/screen_state_guard.h"
 #include "shell/command_input.h"
 #include "browser/menu_bar.h"
 
@@ -13,7 +14,7 @@ uint8_t CommandInput::topBarClick() {
 
 void CommandInput::statusLineClick() {
   if (!screen_.leftDown) return;
-  const CursorPosition saved = screen_.CursorPos;
+  const ScreenStateGuard saved(screen_);
   const int col = screen_.mouseX / 8;
   if (col >= 1 && col <= 12) {
     settings_.pmode = settings_.pmode >= 3 ? 0 : static_cast<uint8_t>(settings_.pmode + 1);
@@ -36,7 +37,6 @@ void CommandInput::statusLineClick() {
   }
   screen_.waitMouseRelease();
   browser_.drawStatusLine();
-  screen_.CursorPos = saved;
 }
 
 bool CommandInput::listClick() {

@@ -1,6 +1,7 @@
 // The Set pull-down: its one item opens the settings screen.
 #include "shell/kestrafon.h"
 #include "screen/pull_down.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
@@ -30,9 +31,10 @@ void Kestrafon::setMenu() {
     const PullDownEvent e = menu.next();
     if (e.action == PullDownAction::key) continue;
     if (e.action != PullDownAction::choose) break;
-    const WindowRect savedWindow = screen.TextWindow;
-    callHook(hooks.settingsScreen);
-    screen.TextWindow = savedWindow;
+    {
+      const ScreenStateGuard saved(screen);
+      callHook(hooks.settingsScreen);
+    }
     // A settings screen that asks for a redraw closes the menu at once.
     if (shell.refreshRequested) break;
     menu.moveBar(1);

@@ -11,7 +11,9 @@ void Kestrafon::startUp() {
   screen.resetMouse();
   screen.defineMousePointer();
   screen.saveKeyboardFlags();
-  shell.settingsPath = buildSettingsPath(dos.environmentBlock(), screen.monochromeScreen);
+  const SettingsPlace settingsPlace = chooseSettingsPlace(dos, screen.monochromeScreen);
+  shell.settingsPath = settingsPlace.path;
+  shell.settingsFolderToMake = settingsPlace.folderToMake;
   screen.hideCursor();
 
   const LocalTime now = machine.now();
@@ -53,6 +55,8 @@ void Kestrafon::exitProgram() {
   screen.CursorPos = {5, 7};
   screen.setCursor();
   screen.showUnderlineCursor();
+  // The settings home folder is made on the first save only.
+  if (!shell.settingsFolderToMake.empty()) makeSettingsFolder(shell.settingsFolderToMake);
   if (!saveSettings(dos, settings, shell.settingsPath)) screen.beep();
   returnToStartDirectory();
   screen.restoreKeyboardFlags();

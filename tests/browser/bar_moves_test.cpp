@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "browser_test_support.h"
+#include "harness/test_names.h"
 
 namespace kf::test {
 namespace {
@@ -48,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"right on the last cell of a full page", 114, {23, 66}, keys::right, {23, 66}},
                       MoveCase{"down on the last cell of a full page", 114, {23, 66}, keys::down, {23, 66}},
                       MoveCase{"end", 30, {5, 1}, keys::end, {15, 14}},
-                      MoveCase{"home", 30, {12, 14}, keys::home, {5, 1}}));
+                      MoveCase{"home", 30, {12, 14}, keys::home, {5, 1}}),
+    namedBy([](const MoveCase& c) { return std::string(c.what); }));
 
 TEST(BarMovesAtThePageEnd, RightOnTheLastCellSetsPageEndReached) {
   TestApp t;

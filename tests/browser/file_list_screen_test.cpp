@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "browser_test_support.h"
+#include "harness/test_names.h"
 
 namespace kf::test {
 namespace {
@@ -58,33 +59,11 @@ TEST_F(HundredThirtyFiles, GlyphsAndColoursTellFoldersTodaysFilesAndPlainFiles) 
   EXPECT_EQ(barCell(t), (CellPos{5, 1}));
 }
 
+// The frame, the menu bar and the status line of every main screen: the
+// golden screen main_screen. A list longer than a page adds the hint.
 TEST_F(HundredThirtyFiles, TheFrameShowsTheHintTheMenuBarAndTheStatusLine) {
   EXPECT_EQ(t.text(4, 1, 11), "[~Page Dn~]");
   EXPECT_EQ(t.attrAt(4, 1), 0x1F);
-  EXPECT_EQ(t.text(3, 0, 80),
-            "\xBA  View \xBA Print \xBA File \xBA Redirect>file\xBA X Drive \xBA Dir \xBA Set  \xBA Help \xBA Quit Kf  \xBA");
-  EXPECT_EQ(t.attrAt(3, 3), 0x31);  // the hot letters
-  EXPECT_EQ(t.attrAt(3, 4), 0x07);
-  EXPECT_EQ(t.attrAt(3, 70), 0x31);
-  EXPECT_EQ(t.charAt(2, 0), 0xCC);
-  EXPECT_EQ(t.charAt(2, 38), 0xCE);
-  EXPECT_EQ(t.charAt(2, 48), 0xCB);
-  EXPECT_EQ(t.charAt(4, 38), 0xCA);
-  EXPECT_EQ(t.charAt(4, 79), 0xBC);
-  EXPECT_EQ(t.charAt(1, 38), 0xBA);
-  EXPECT_EQ(t.text(0, 1, 15), " KESTRAFON V5.6");
-  EXPECT_EQ(t.text(0, 24, 8), "PATH:C:\\");
-  EXPECT_EQ(t.charAt(0, 38), 0xCB);
-  EXPECT_EQ(t.text(24, 0, 42),
-            "\xBA Pmode: I   \xBA Header: ON  \xBA All Mark Tog\xBA");
-  EXPECT_EQ(t.text(24, 43, 26), "IBM Box Graphics         \xBA");
-  // Blink off, sound on, auto-advance off, line numbers off, filter on.
-  const struct { int col; uint8_t glyph, attr; } glyphs[] = {
-      {70, 0x0F, 0x31}, {72, 0x0E, 0x6E}, {74, 0x11, 0x31}, {76, '#', 0x31}, {78, 0x15, 0x6E}};
-  for (const auto& g : glyphs) {
-    EXPECT_EQ(t.charAt(24, g.col), g.glyph) << g.col;
-    EXPECT_EQ(t.attrAt(24, g.col), g.attr) << g.col;
-  }
 }
 
 TEST_F(HundredThirtyFiles, PgDnShowsTheRestThenWrapsToTheFirstPage) {
@@ -151,7 +130,8 @@ TEST_P(PageWrap, FollowsTheRulesOfAFullPage) {
 INSTANTIATE_TEST_SUITE_P(Entries, PageWrap,
                          ::testing::Values(WrapCase{113, false, "F001.TXT", 113, "F001.TXT"},
                                            WrapCase{114, true, "F001.TXT", 114, "F001.TXT"},
-                                           WrapCase{115, true, "F115.TXT", 1, "F001.TXT"}));
+                                           WrapCase{115, true, "F115.TXT", 1, "F001.TXT"}),
+                         namedBy([](const WrapCase& c) { return std::to_string(c.entries) + " entries"; }));
 
 TEST(FileListScreen, AnEmptyFolderShowsAnEmptyListAndNoHint) {
   TestApp t;

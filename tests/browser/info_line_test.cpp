@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "browser_test_support.h"
+#include "harness/test_names.h"
 
 namespace kf::test {
 namespace {
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, InfoLineSize,
                                            SizeCase{99999999, "99999999"},
                                            // Too big for eight digits: in whole K (1024 bytes), never cut.
                                            SizeCase{150000000, " 146484K"},
-                                           SizeCase{uint64_t{5} << 40, "5242880M"}));
+                                           SizeCase{uint64_t{5} << 40, "5242880M"}),
+                         namedBy([](const SizeCase& c) { return std::to_string(c.size) + " bytes"; }));
 
 TEST(InfoLine, ShowsNameSizeDateAndTimeOfASmallFileInTheHighlightColour) {
   TestApp t;
@@ -74,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Times, InfoLineTime,
                          ::testing::Values(TimeCase{2043, 12, 31, 23, 59, "Dec. 31 2043 11:59 PM"},
                                            TimeCase{2044, 1, 1, 10, 31, "Jan.  1 2044 10:31 AM"},
                                            TimeCase{2020, 5, 9, 12, 0, "May   9 2020 12:00 PM"},
-                                           TimeCase{2020, 6, 30, 0, 7, "June 30 2020 12:07 AM"}));
+                                           TimeCase{2020, 6, 30, 0, 7, "June 30 2020 12:07 AM"}),
+                         namedBy([](const TimeCase& c) { return c.shown; }));
 
 TEST(InfoLine, AFolderShowsDirectoryOnBlackOnGrey) {
   TestApp t;

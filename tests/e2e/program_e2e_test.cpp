@@ -11,6 +11,7 @@
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
 #include "harness/sanitizers.h"
+#include "harness/test_names.h"
 
 namespace kf::e2e {
 namespace {
@@ -98,7 +99,9 @@ TEST_F(ProgramInTmux, TitleQuitMenuAndAYesThatRestoresTheTerminal) {
   ASSERT_TRUE(finished()) << tmux.capture();
   EXPECT_EQ(slurp(folder / "status"), "0\n");
   EXPECT_EQ(slurp(folder / "modes.after"), slurp(folder / "modes.before"));
-  EXPECT_EQ(fs::file_size(folder / "vorn56.dat"), 502u);
+  // No settings file in the start folder: it goes to the configuration folder.
+  EXPECT_EQ(fs::file_size(fs::path(tmux.configHome()) / "kestrafon" / "vorn56.dat"), 502u);
+  EXPECT_FALSE(fs::exists(folder / "vorn56.dat"));
 }
 
 TEST_F(ProgramInTmux, AClickAboveTheQuitMenuIsClampedOntoItsYesRow) {
@@ -125,7 +128,8 @@ TEST_P(EndedBySignal, RestoresTheTerminal) {
   EXPECT_EQ(slurp(folder / "modes.after"), slurp(folder / "modes.before"));
 }
 
-INSTANTIATE_TEST_SUITE_P(TermAndHup, EndedBySignal, ::testing::Values(SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(TermAndHup, EndedBySignal, ::testing::Values(SIGTERM, SIGHUP),
+                         kf::test::namedBy([](int signal) { return signal == SIGTERM ? "SIGTERM" : "SIGHUP"; }));
 
 TEST_F(ProgramInTmux, StopAndContinueRepaints) {
   startProgram();

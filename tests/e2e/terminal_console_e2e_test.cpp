@@ -201,18 +201,30 @@ TEST_F(TerminalConsoleE2E, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   startProbe();
   ASSERT_TRUE(session.resize(60, 20));
   EXPECT_TRUE(session.waitForText("Kestrafon needs a terminal of at least 80x25 characters.")) << session.capture();
+  std::vector<std::string> notice = session.captureLines();
+  EXPECT_EQ(notice.at(1), "This one is 60x20.");
+  EXPECT_EQ(notice.at(2), "Make it larger to go on, or press Ctrl-C to quit.");
   EXPECT_EQ(session.capture().find("probe pid="), std::string::npos);
-  // A click on the hidden screen is dropped; a key still counts.
+  // A click or a key on the hidden screen is dropped: nobody saw what it
+  // would act on.
   ASSERT_TRUE(session.sendBytes("\x1b[<0;3;3Mk"));
+  ASSERT_TRUE(session.resize(70, 22));
+  EXPECT_TRUE(session.waitForText("This one is 70x22.")) << session.capture();
   ASSERT_TRUE(session.resize(100, 30));
   EXPECT_TRUE(session.waitForTextGone("Kestrafon needs")) << session.capture();
   std::vector<std::string> rows = session.captureLines();
   EXPECT_EQ(rows.at(0).rfind("probe pid=", 0), 0u);
   EXPECT_EQ(rows.at(3).rfind(" !\"#$%", 0), 0u) << rows.at(3);  // top left, as it was
-  ++events;
-  EXPECT_EQ(rows.at(14), "01 key 256B");
-  EXPECT_EQ(rows.at(15), "");
+  EXPECT_EQ(rows.at(14), "");
   expectKey("F2", "key 3C00");
+}
+
+TEST_F(TerminalConsoleE2E, CtrlCAtTheSmallWindowNoticeEndsTheProgram) {
+  startProbe();
+  ASSERT_TRUE(session.resize(60, 20));
+  ASSERT_TRUE(session.waitForText("press Ctrl-C to quit")) << session.capture();
+  ASSERT_TRUE(session.sendKeys({"C-c"}));
+  expectTerminalGivenBack("probe exit 130");
 }
 
 TEST_F(TerminalConsoleE2E, QuitGivesTheTerminalBack) {

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "e2e/process_runner.h"
@@ -29,10 +31,14 @@ TmuxSession::TmuxSession() {
   std::snprintf(name, sizeof name, "kftest-%d-%p-%llu", static_cast<int>(::getpid()), static_cast<void*>(this),
                 static_cast<unsigned long long>(nowMs()));
   socket_ = name;
+  std::string pattern = (std::filesystem::temp_directory_path() / "kestrafon-config-XXXXXX").string();
+  if (mkdtemp(pattern.data())) configHome_ = pattern;
 }
 
 TmuxSession::~TmuxSession() {
   if (started_) tmux({"kill-server"});
+  std::error_code ignored;
+  if (!configHome_.empty()) std::filesystem::remove_all(configHome_, ignored);
 }
 
 bool TmuxSession::available() { return runProcess({"tmux", "-V"}).exitCode == 0; }
@@ -51,7 +57,7 @@ bool TmuxSession::start(const std::string& command, int cols, int rows) {
   // that ends at once leaves its pane behind. The exit status is handed to
   // the server by the pane's own shell: tmux's own record of it can be
   // lost when the pane's output ends before the process is reaped.
-  std::string line = "env TERM=xterm-256color " + command + "; tmux set-environment -g " + statusVariable + " $?";
+  std::string line = "env TERM=xterm-256color XDG_CONFIG_HOME=" + configHome_ + " " + command + "; tmux set-environment -g " + statusVariable + " $?";
   return tmux({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";", "new-session", "-d", "-x",
                std::to_string(cols), "-y", std::to_string(rows), line})
       .has_value();

@@ -23,7 +23,8 @@ class TmuxSession {
   static bool available();
 
   // Runs a shell command line in a window of cols x rows with
-  // TERM=xterm-256color. The pane stays when the command ends, so that its
+  // TERM=xterm-256color and XDG_CONFIG_HOME at configHome(), so that a
+  // program's settings never reach the user's own folder. The pane stays when the command ends, so that its
   // last screen and exit status can be read.
   bool start(const std::string& command, int cols = 80, int rows = 25);
 
@@ -50,11 +51,15 @@ class TmuxSession {
   std::optional<int> exitStatus();
   bool waitForExit(int timeoutMs = defaultWaitMs);
 
+  // A folder of this session's own, removed with it.
+  const std::string& configHome() const { return configHome_; }
+
   // Any other tmux command on this session's server; none when it failed.
   std::optional<std::string> tmux(std::vector<std::string> args);
 
  private:
   std::string socket_;
+  std::string configHome_;
   bool started_ = false;
 };
 

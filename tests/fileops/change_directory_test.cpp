@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../browser/browser_test_support.h"
+#include "harness/test_names.h"
 
 namespace kf::test {
 namespace {
@@ -81,7 +82,8 @@ TEST_P(ChangeDirectoryUp, GoesToTheParentOrTheRoot) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, ChangeDirectoryUp,
                          ::testing::Values(UpCase{"A/B/C", "..", "C:\\A\\B"}, UpCase{"A", "..", "C:\\"},
-                                           UpCase{"A/B/C", ".", "C:\\"}));
+                                           UpCase{"A/B/C", ".", "C:\\"}),
+                         namedBy([](const UpCase& c) { return (c.entry == ".." ? "up from " : "root from ") + c.from; }));
 
 struct TypedCase {
   std::string startIn, typed, to;
@@ -108,7 +110,12 @@ INSTANTIATE_TEST_SUITE_P(Paths, ChangeDirectoryTyped,
                                            TypedCase{"", "a\\b", "C:\\A\\B", false},
                                            TypedCase{"A", "C:\\SUB", "C:\\A", true},
                                            TypedCase{"A", "NOWHERE", "C:\\A", true},
-                                           TypedCase{"A", "", "C:\\A", true}));
+                                           TypedCase{"A", "", "C:\\A", true}),
+                         namedBy([](const TypedCase& c) {
+                           std::string words = c.typed.empty() ? "nothing typed" : "typed";
+                           for (char ch : c.typed) words += ch == '\\' ? std::string(" backslash ") : std::string(1, ch);
+                           return words;
+                         }));
 
 TEST_F(ChangeDirectory, EscAtThePromptChangesNothing) {
   start("A");

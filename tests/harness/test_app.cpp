@@ -54,7 +54,11 @@ TestApp::TestApp(AppOptions options) : options_(std::move(options)), root_(makeT
   makeFoldersOfAnyLength(root_, options_.startFolder);
   setup.startDirectory = (root_ / options_.startFolder).string();
   setup.environment = options_.environment;
+  for (std::string& entry : setup.environment)
+    for (size_t at = entry.find("{root}"); at != std::string::npos; at = entry.find("{root}", at))
+      entry.replace(at, 6, root_.string());
   setup.mouse = options_.mouse;
+  setup.fixedDiskSpace = options_.diskSpace;
   app_ = std::make_unique<Kestrafon>(console_, setup);
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 namespace kf::test {
 
 struct AppOptions {
+  // NAME=VALUE entries; "{root}" in a value stands for the temporary root.
   std::vector<std::string> environment;
   bool mouse = true;
   bool monochrome = false;
@@ -28,6 +30,9 @@ struct AppOptions {
   std::map<char, std::string> extraDrives;
   // The folder below the root the program starts in ("" = the root).
   std::string startFolder;
+  // What every drive reports as its free space, so that the screens do not
+  // depend on the machine; none: the temporary folder's real figure.
+  std::optional<DiskSpace> diskSpace = DiskSpace{123456789, 987654321};
 };
 
 class TestApp {

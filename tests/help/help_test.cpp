@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../browser/browser_test_support.h"
+#include "harness/test_names.h"
 
 namespace kf::test {
 namespace {
@@ -22,19 +23,6 @@ class HelpMenu : public ::testing::Test {
   }
   TestApp t;
 };
-
-TEST_F(HelpMenu, HangsFromItsBarItemWithFiveItems) {
-  EXPECT_EQ(t.text(8, 60, 10), "[A]lt-keys");
-  EXPECT_EQ(t.text(10, 60, 11), "[C]trl-keys");
-  EXPECT_EQ(t.text(12, 60, 12), "[M]ouse help");
-  EXPECT_EQ(t.text(14, 60, 12), "[Esc]  Abort");
-  EXPECT_EQ(t.charAt(4, 61), 0xBC);
-  EXPECT_EQ(t.text(4, 62, 6), std::string(6, ' '));
-  EXPECT_EQ(t.charAt(4, 68), 0xC8);
-  EXPECT_EQ(t.charAt(16, 54), 0xC8);
-  EXPECT_EQ(helpBarRow(t), 6);
-  EXPECT_EQ(t.attrAt(8, 60), 0x1F);
-}
 
 TEST_F(HelpMenu, UpFromTheFirstItemGoesToAbortAndAClickBetweenItemsDoesNothing) {
   t.key(keys::up);
@@ -140,7 +128,8 @@ TEST_P(ReferenceFromTheList, OpensAndAKeyRestoresTheList) {
 INSTANTIATE_TEST_SUITE_P(Keys, ReferenceFromTheList,
                          ::testing::Values(ReferenceCase{altKey('A'), "ALT-KEYS"},
                                            ReferenceCase{ctrlKey('A'), "CTRL-KEYS"},
-                                           ReferenceCase{keys::function(10), "MOUSE-KEYS"}));
+                                           ReferenceCase{keys::function(10), "MOUSE-KEYS"}),
+                         namedBy([](const ReferenceCase& c) { return c.title; }));
 
 }  // namespace
 }  // namespace kf::test

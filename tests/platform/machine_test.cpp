@@ -25,7 +25,9 @@ TEST_F(MachineIdle, SecondCheckInARowWaitsAndFirstAfterWorkDoesNot) {
   EXPECT_EQ(idleWaits, 0);
   machine.peekKey();
   EXPECT_EQ(idleWaits, 1);
-  EXPECT_EQ(console.monotonicMs(), 20u);  // an idle wait lasts about 20 ms
+  // The idle wait has no time limit: it lasts until input comes.
+  EXPECT_EQ(console.lastWaitTimeout(), Console::waitForever);
+  EXPECT_EQ(console.monotonicMs(), 0u);
 }
 
 TEST_F(MachineIdle, AKeyThatCameInDuringAMousePollIsReportedWithoutWaiting) {

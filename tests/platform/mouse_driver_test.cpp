@@ -35,5 +35,19 @@ TEST(MouseDriver, ShowCountNestsLikeTheDriver) {
   EXPECT_TRUE(m.pointerShown());
 }
 
+TEST(MouseDriver, APointerPlacedByTheProgramStaysUntilTheMouseReachesAnotherCell) {
+  MouseDriver m;
+  m.report(5, 1, 2);
+  m.moveTo(8, 48);     // one row down, as the auto-advance mark does
+  m.report(5, 1, 0);   // the release, where the mouse still is
+  EXPECT_EQ(m.y(), 48);
+  EXPECT_EQ(m.buttons(), 0);
+  m.report(5, 1, 0);   // no real movement
+  EXPECT_EQ(m.y(), 48);
+  m.report(9, 20, 0);  // the mouse moved
+  EXPECT_EQ(m.x(), 160);
+  EXPECT_EQ(m.y(), 72);
+}
+
 }  // namespace
 }  // namespace kf

@@ -22,10 +22,12 @@ class MarkedJob : public PrintEngineTest {
     mark(1);
     screen.CursorPos = {7, 1};  // the bar on X.TXT
   }
-  // Hands a key in once, while B.TXT is printing.
+  // Hands a key in once, while B.TXT is printing (its progress strip is up:
+  // a key typed before that is flushed when the file starts).
   void pressDuringB(KeyCode key) {
     console.whileBusy = [this, key, sent = false]() mutable -> std::optional<InputEvent> {
       if (sent || std::string(reinterpret_cast<const char*>(engine.printName())) != "B.TXT") return std::nullopt;
+      if (text(2, 1, 7) != " B.TXT ") return std::nullopt;
       sent = true;
       return InputEvent::ofKey(key);
     };

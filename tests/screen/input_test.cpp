@@ -1,4 +1,5 @@
 #include "screen_fixture.h"
+#include "harness/test_names.h"
 
 namespace kf::test {
 namespace {
@@ -68,15 +69,17 @@ TEST_F(ScreenTest, LineInputWrapsPastColumn79AndBackspaceWrapsBack) {
   EXPECT_EQ(screen.CursorPos, (CursorPosition{8, 0}));
 }
 
-TEST_F(ScreenTest, LineInputTakesCharactersFrom1AUpAndIgnoresOtherControls) {
+// 1Ah (Ctrl-Z) is the suspend key: no name or number needs it.
+TEST_F(ScreenTest, LineInputTakesCharactersFrom1CUpAndIgnoresOtherControls) {
   LineBufferOf<10> line;
   line.bytes[0] = 10;
   console.feed(InputEvent::ofKey(makeKey(0x1A, 0x2C)));
   console.feed(InputEvent::ofKey(ctrlKey('b')));
+  console.feed(InputEvent::ofKey(makeKey(0x1C, 0x2B)));
   console.feed(InputEvent::ofKey(makeKey(0x82, 0)));
   queueKeys("\r");
   screen.lineInput(line.data());
-  EXPECT_EQ(typedChars(line.data()), "\x1A\x82");
+  EXPECT_EQ(typedChars(line.data()), "\x1C\x82");
 }
 
 struct DecimalCase {
@@ -106,7 +109,11 @@ TEST_P(ParseDecimalTest, ParsesTheTypedAnswer) {
 INSTANTIATE_TEST_SUITE_P(Answers, ParseDecimalTest,
                          ::testing::Values(DecimalCase{"255", true, 255}, DecimalCase{"0", true, 0},
                                            DecimalCase{"007", true, 7}, DecimalCase{"", false, 0},
-                                           DecimalCase{"2A", false, 0}, DecimalCase{" ", false, 0}));
+                                           DecimalCase{"2A", false, 0}, DecimalCase{" ", false, 0}),
+                         namedBy([](const DecimalCase& c) {
+                           const std::string typed = c.typed;
+                           return typed.empty() ? "nothing" : typed == " " ? "a space" : "typed " + typed;
+                         }));
 
 TEST_F(ScreenTest, ParseDecimalFailsAfterEscAndBeyondFiveDigits) {
   for (uint8_t count : {uint8_t{0xFF}, uint8_t{6}}) {

@@ -5,6 +5,7 @@
 
 #include "../browser/browser_test_support.h"
 #include "browser/menu_bar.h"
+#include "harness/test_names.h"
 
 namespace kf::test {
 namespace {
@@ -39,7 +40,9 @@ TEST_F(CommandInput, AClickOnTheTopBoxAboveAWordOpensItsMenu) {
   t.click(3, 72);
   EXPECT_TRUE(quitMenuOpen(t));
   t.key(keys::esc);
-  t.click(3, 4);  // View: not there yet, nothing happens
+  t.click(3, 4);
+  EXPECT_EQ(t.text(6, 2, 11), "[V]iew file");
+  t.key(keys::esc);
   EXPECT_EQ(barCell(t), (CellPos{5, 1}));
   EXPECT_FALSE(quitMenuOpen(t));
 }
@@ -79,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "sound"},
         StatusClick{74, [](TestApp& t) { return t.attrAt(24, 74) == 0x6E; }, "auto mark"},
         StatusClick{78, [](TestApp& t) { return t.attrAt(24, 78) == 0x31 && t.app().settings.filterOn == 0; },
-                    "filter"}));
+                    "filter"}),
+    namedBy([](const StatusClick& c) { return std::string(c.what); }));
 
 TEST_F(CommandInput, ClicksOnTheSeparatorsOfTheStatusLineChangeNothing) {
   const std::string before = t.row(24);

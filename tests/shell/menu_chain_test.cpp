@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "../browser/browser_test_support.h"
+#include "harness/test_names.h"
 
 namespace kf::test {
 namespace {
 
-enum class Menu { none, xDrive, dir, set, help, quit };
+enum class Menu { none, view, redirect, xDrive, dir, set, help, quit };
 
 Menu openMenu(const TestApp& t) {
+  if (t.text(6, 2, 11) == "[V]iew file") return Menu::view;
+  if (t.text(8, 22, 27) == "[R]edirect to an ASCII file") return Menu::redirect;
   if (t.text(5, 33, 21) == "Enter letter of Drive") return Menu::xDrive;
   if (t.text(6, 48, 14) == "[D] change Dir") return Menu::dir;
   if (t.text(6, 55, 10) == "[S]ettings") return Menu::set;
@@ -27,22 +30,26 @@ class MenuChain : public ::testing::Test {
   TestApp t;
 };
 
-TEST_F(MenuChain, RightWalksAlongTheBarAndLeavesAtTheMissingViewMenu) {
+TEST_F(MenuChain, RightWalksAlongTheBarAndWrapsFromQuitToView) {
   t.key(asciiKey('x'));
-  for (Menu next : {Menu::dir, Menu::set, Menu::help, Menu::quit, Menu::none}) {
+  for (Menu next : {Menu::dir, Menu::set, Menu::help, Menu::quit, Menu::view}) {
     t.key(keys::right);
     EXPECT_EQ(openMenu(t), next);
   }
+  t.key(keys::esc);
+  EXPECT_EQ(openMenu(t), Menu::none);
   expectListKept();
 }
 
-TEST_F(MenuChain, LeftWalksBackAndLeavesAtTheMissingRedirectMenu) {
+TEST_F(MenuChain, LeftWalksBackFromQuitToRedirect) {
   t.key(keys::esc);
   ASSERT_EQ(openMenu(t), Menu::quit);
-  for (Menu next : {Menu::help, Menu::set, Menu::dir, Menu::xDrive, Menu::none}) {
+  for (Menu next : {Menu::help, Menu::set, Menu::dir, Menu::xDrive, Menu::redirect}) {
     t.key(keys::left);
     EXPECT_EQ(openMenu(t), next);
   }
+  t.key(keys::esc);
+  EXPECT_EQ(openMenu(t), Menu::none);
   expectListKept();
 }
 
@@ -58,15 +65,19 @@ TEST_P(MenuEdgeClick, AClickOnAnEdgeIsLikeTheArrowKey) {
   t.key(asciiKey(GetParam().openKey));
   t.click(GetParam().row, GetParam().col);
   EXPECT_EQ(openMenu(t), GetParam().next);
+  t.key(keys::esc);  // the View menu covers the mark
   expectListKept();
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, MenuEdgeClick,
-                         ::testing::Values(EdgeCase{'x', 6, 20, Menu::none}, EdgeCase{'x', 6, 60, Menu::dir},
+                         ::testing::Values(EdgeCase{'x', 6, 20, Menu::redirect}, EdgeCase{'x', 6, 60, Menu::dir},
                                            EdgeCase{'d', 6, 40, Menu::xDrive}, EdgeCase{'d', 6, 75, Menu::set},
                                            EdgeCase{'s', 6, 49, Menu::dir}, EdgeCase{'s', 6, 75, Menu::help},
                                            EdgeCase{'h', 8, 50, Menu::set}, EdgeCase{'h', 8, 79, Menu::quit},
-                                           EdgeCase{'q', 7, 50, Menu::help}, EdgeCase{'q', 7, 79, Menu::none}));
+                                           EdgeCase{'q', 7, 50, Menu::help}, EdgeCase{'q', 7, 79, Menu::view}),
+                         namedBy([](const EdgeCase& c) {
+                           return std::string("menu ") + c.openKey + " column " + std::to_string(c.col);
+                         }));
 
 TEST_F(MenuChain, TheSetMenuStaysOpenOnItsItemUntilAbort) {
   t.key(asciiKey('s'));
@@ -76,7 +87,9 @@ TEST_F(MenuChain, TheSetMenuStaysOpenOnItsItemUntilAbort) {
   EXPECT_EQ(t.charAt(4, 61), 0xC8);
   EXPECT_EQ(t.attrAt(6, 51), 0x31);
   EXPECT_EQ(t.attrAt(6, 69), 0x31);
-  t.key(asciiKey('s'));
+  t.key(asciiKey('s'));  // the settings screen, over the menu
+  EXPECT_EQ(t.text(7, 3, 16), "DEFAULT SETTINGS");
+  t.key(keys::esc);
   EXPECT_EQ(openMenu(t), Menu::set);
   EXPECT_EQ(t.attrAt(6, 51), 0x31);
   t.key(keys::down);

@@ -44,17 +44,6 @@ class QuitMenu : public ::testing::Test {
   TestApp t;
 };
 
-TEST_F(QuitMenu, OpensJoinedToTheMenuBar) {
-  EXPECT_EQ(t.text(7, 57, 13), "       [Y]es ");
-  EXPECT_EQ(t.text(9, 57, 12), "       [N]o ");
-  EXPECT_EQ(t.charAt(4, 68), 0xBC);
-  EXPECT_EQ(t.text(4, 69, 10), std::string(10, ' '));
-  EXPECT_EQ(t.charAt(4, 79), 0xBA);
-  EXPECT_EQ(t.attrAt(7, 57), 0x31);  // the bar on Yes
-  EXPECT_EQ(t.attrAt(7, 78), 0x31);
-  EXPECT_EQ(t.attrAt(9, 57), 0x1F);
-}
-
 TEST_F(QuitMenu, NoEscAndRightClickKeepTheProgramRunning) {
   t.key(asciiKey('n'));
   EXPECT_FALSE(t.exited());

@@ -109,6 +109,9 @@ class Dos {
   DosStatus removeDirectory(const std::string& path);  // 3Ah: never ".", "..", a root or a non-empty folder
   DosStatus makeDirectory(const std::string& path);    // 39h
   DosResult<DiskSpace> freeDiskSpace(uint8_t drive);   // 36h: drive 0 = default, 1 = A
+  // Every ready drive reports this figure instead of its host file system's,
+  // so that a screen showing it is the same on every machine (tests).
+  void setFixedDiskSpace(DiskSpace space);
 
   // --- find ------------------------------------------------------------
   // 4Eh: reads the folder once; the search state lives in bytes 0..20 of the
@@ -129,6 +132,12 @@ class Dos {
   DosResult<uint32_t> write(uint16_t handle, const uint8_t* buffer, uint32_t count);
   DosResult<uint64_t> seek(uint16_t handle, int64_t offset, SeekFrom from);           // 42h
   DosStatus close(uint16_t handle);                                                   // 3Eh
+  // 5Ah: creates a new file of a unique name in the folder `folder` (which
+  // ends in a separator, or is empty for the current folder) and appends
+  // that name to it. Never opens or truncates an existing entry.
+  DosResult<uint16_t> createTemporary(std::string& folder);
+  // 68h: writes the file's data through to the disk.
+  DosStatus commit(uint16_t handle);
   DosResult<DosDateTime> getFileDateTime(uint16_t handle);                            // 5700h
   DosStatus setFileDateTime(uint16_t handle, DosDateTime when);                       // 5701h
 
@@ -137,6 +146,11 @@ class Dos {
   // 56h: may move within a drive; never replaces an entry (access denied),
   // never crosses drives (not same device).
   DosStatus rename(const std::string& from, const std::string& to);
+  // Puts the file `from` in place of the file `to` in one step: `to` is
+  // either the old file or the new one, never missing or partly written.
+  // Both must be files of one host folder; a `to` that is read-only, a
+  // folder or a system file is refused (access denied), as create refuses it.
+  DosStatus replaceFile(const std::string& from, const std::string& to);
   DosResult<uint8_t> getAttributes(const std::string& path);                   // 4300h
   // Whether two paths name the same host file (device and inode).
   DosResult<bool> sameFile(const std::string& a, const std::string& b);
@@ -145,6 +159,14 @@ class Dos {
 
   // The host path a DOS path resolves to (for the printer and messages).
   DosResult<std::string> hostPath(const std::string& path);
+  // The host name of the existing entry a DOS path names (its last
+  // component as the host folder holds it): file not found when the path
+  // names no entry, path not found when it ends at a folder of its own.
+  DosResult<std::string> hostName(const std::string& path);
+  // A DOS path ("C:\home\me") for a host path on a mapped drive, the
+  // entries need not exist; path not found when no drive holds it or a
+  // name on the way cannot be typed as a DOS path component.
+  DosResult<std::string> dosPathOf(const std::string& hostPath);
 
  private:
   struct Impl;

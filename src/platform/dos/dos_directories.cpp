@@ -83,6 +83,7 @@ DosResult<DiskSpace> Dos::freeDiskSpace(uint8_t drive) {
   DosResult<int> d = impl_->driveOfNumber(drive);
   if (!d.ok()) return impl_->note(DosResult<DiskSpace>{{}, d.error});
   if (uint16_t e = impl_->readyError(d.value)) return impl_->note(DosResult<DiskSpace>{{}, e});
+  if (impl_->fixedDiskSpace) return {*impl_->fixedDiskSpace};
   // The current directory may sit on another file system than the root.
   std::string host = joinHostPath(impl_->drives.root(d.value), impl_->drives.directory(d.value));
   struct statvfs vfs {};
@@ -93,5 +94,7 @@ DosResult<DiskSpace> Dos::freeDiskSpace(uint8_t drive) {
   space.totalBytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
   return {space};
 }
+
+void Dos::setFixedDiskSpace(DiskSpace space) { impl_->fixedDiskSpace = space; }
 
 }  // namespace kf

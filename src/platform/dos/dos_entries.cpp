@@ -11,6 +11,7 @@
 #include "platform/dos/dos_impl.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/entry_info.h"
+#include "platform/dos/short_names.h"
 #include "platform/host_location.h"
 
 namespace kf {
@@ -25,7 +26,9 @@ bool entryExists(const std::string& host) {
 // Renames without ever replacing `to`; where the file system cannot promise
 // that, the target is checked just before.
 int renameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  HostLocation a(from), b(to);
+  if (!a.ok() || !b.ok()) return a.ok() ? b.error() : a.error();
+  if (renameat2(a.dir(), a.name(), b.dir(), b.name(), RENAME_NOREPLACE) == 0) return 0;
   int err = errno;
   if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return err;
   if (entryExists(to)) return EEXIST;
@@ -92,6 +95,32 @@ DosStatus Dos::rename(const std::string& from, const std::string& to) {
   return {true};
 }
 
+DosStatus Dos::replaceFile(const std::string& from, const std::string& to) {
+  impl_->machine.activity();
+  auto failed = [&](uint16_t e) { return impl_->note(DosStatus{false, e}); };
+  DosResult<ResolvedPath> source = impl_->resolve(from);
+  if (!source.ok()) return failed(source.error);
+  DosResult<ResolvedPath> target = impl_->resolve(to);
+  if (!target.ok()) return failed(target.error);
+  const ResolvedPath& a = source.value;
+  const ResolvedPath& b = target.value;
+  if (!a.isNamed() || !b.isNamed()) return failed(dosError::accessDenied);
+  if (hostParent(a.host) != hostParent(b.host)) return failed(dosError::notSameDevice);
+  EntryInfo info;
+  int err = 0;
+  if (!inspectPath(a.host, info, err)) return failed(impl_->hostError(err, DosAccess::read, a.host));
+  if (!info.isFile()) return failed(dosError::accessDenied);
+  struct stat st {};
+  if (hostLstat(b.host, st) == 0) {
+    // Only a plain writable file is replaced: a link would be replaced by a
+    // file instead of the file it leads to being written.
+    if (!S_ISREG(st.st_mode) || !inspectPath(b.host, info, err) || info.isReadOnly()) return failed(dosError::accessDenied);
+  }
+  if (hostRename(a.host, b.host) != 0) return failed(impl_->hostError(errno, DosAccess::write, b.host));
+  impl_->folders.invalidate(hostParent(b.host));
+  return {true};
+}
+
 DosResult<uint8_t> Dos::getAttributes(const std::string& path) {
   impl_->machine.activity();
   using R = DosResult<uint8_t>;
@@ -122,6 +151,31 @@ DosResult<std::string> Dos::hostPath(const std::string& path) {
   DosResult<ResolvedPath> r = impl_->resolve(path);
   if (!r.ok()) return impl_->note(DosResult<std::string>{{}, r.error});
   return {r.value.host};
+}
+
+DosResult<std::string> Dos::hostName(const std::string& path) {
+  impl_->machine.activity();
+  using R = DosResult<std::string>;
+  DosResult<ResolvedPath> r = impl_->resolve(path);
+  if (!r.ok()) return impl_->note(R{{}, r.error});
+  if (!r.value.isNamed()) return impl_->note(R{{}, dosError::pathNotFound});
+  if (!entryExists(r.value.host)) return impl_->note(R{{}, impl_->hostError(ENOENT, DosAccess::read, r.value.host)});
+  return {r.value.components.back()};
+}
+
+DosResult<std::string> Dos::dosPathOf(const std::string& hostPath) {
+  impl_->machine.activity();
+  using R = DosResult<std::string>;
+  std::optional<DriveMap::Place> place = impl_->drives.placeOf(hostPath);
+  if (!place) return {{}, dosError::pathNotFound};
+  std::string path = std::string(1, static_cast<char>('A' + place->drive)) + ":\\";
+  for (size_t i = 0; i < place->components.size(); ++i) {
+    const std::string& name = place->components[i];
+    if (!isTypedNameAllowed(name) || name.find_first_of("\\/") != std::string::npos) return {{}, dosError::pathNotFound};
+    if (i > 0) path += '\\';
+    path += name;
+  }
+  return R{path};
 }
 
 }  // namespace kf

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_impl.h"
@@ -87,6 +88,42 @@ DosResult<uint16_t> Dos::create(const std::string& path, uint8_t attr) {
   struct stat st {};
   if ((attr & dosAttr::readOnly) && fstat(fd, &st) == 0) fchmod(fd, st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) & 07777);
   return {impl_->handles.add(fd, OpenMode::readWrite)};
+}
+
+DosResult<uint16_t> Dos::createTemporary(std::string& folder) {
+  impl_->machine.activity();
+  using R = DosResult<uint16_t>;
+  if (impl_->handles.full()) return impl_->note(R{0, dosError::tooManyOpenFiles});
+  constexpr int attempts = 64;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    // Eight hex digits, as DOS names them; the process id keeps two
+    // programs working in one folder apart.
+    const uint32_t serial = ++impl_->temporarySerial;
+    const uint32_t mixed = (static_cast<uint32_t>(getpid()) * 2654435761u) ^ (serial * 40503u) ^
+                           static_cast<uint32_t>(impl_->machine.monotonicMs());
+    char name[9];
+    std::snprintf(name, sizeof name, "%08X", mixed);
+    DosResult<ResolvedPath> r = impl_->resolve(folder + name);
+    if (!r.ok()) return impl_->note(R{0, r.error});
+    if (!r.value.isNamed()) return impl_->note(R{0, dosError::pathNotFound});
+    if (r.value.matched) continue;
+    const std::string& host = r.value.host;
+    int fd = hostOpen(host, O_RDWR | O_CREAT | O_EXCL | openFlags, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return impl_->note(R{0, impl_->hostError(errno, DosAccess::write, host)});
+    impl_->folders.invalidate(hostParent(host));
+    folder += name;
+    return {impl_->handles.add(fd, OpenMode::readWrite)};
+  }
+  return impl_->note(R{0, dosError::accessDenied});
+}
+
+DosStatus Dos::commit(uint16_t handle) {
+  impl_->machine.activity();
+  OpenFile* f = impl_->handles.find(handle);
+  if (!f) return impl_->note(DosStatus{false, dosError::invalidHandle});
+  if (fsync(f->fd) != 0 && errno != EINVAL) return impl_->note(DosStatus{false, dosErrorFromErrno(errno, DosAccess::write)});
+  return {true};
 }
 
 DosResult<uint32_t> Dos::read(uint16_t handle, uint8_t* buffer, uint32_t count) {

@@ -1,5 +1,6 @@
 #pragma once
 // The state behind kf::Dos and the path resolution every service shares.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct Dos::Impl {
   std::vector<std::string> environment;
   uint16_t lastError = dosError::none;
   uint64_t lastFoundSize = 0;
+  std::optional<DiskSpace> fixedDiskSpace;
+  uint32_t temporarySerial = 0;  // varies the names of Create Temporary File
 
   // Records a failure for Get Extended Error.
   template <class T>

@@ -25,13 +25,15 @@ LocalTime HeadlessConsole::localTime() {
                    tm.tm_hour,        tm.tm_min,     tm.tm_sec,  static_cast<int>(clockMs_ % 1000 / 10)};
 }
 
-void HeadlessConsole::present(const VideoMemory&, PointerCell pointer) {
+void HeadlessConsole::present(const VideoMemory& video, PointerCell pointer) {
   ++presents_;
   pointer_ = pointer;
+  if (onPresent_) onPresent_(video, pointer);
 }
 
 std::optional<InputEvent> HeadlessConsole::nextEvent(int timeoutMs) {
-  if (queue_.empty() && timeoutMs > 0 && onIdle_) onIdle_();
+  if (timeoutMs != 0) lastWaitTimeout_ = timeoutMs;
+  if (queue_.empty() && timeoutMs < 0 && onIdle_) onIdle_();
   if (queue_.empty()) {
     if (timeoutMs > 0) clockMs_ += static_cast<uint64_t>(timeoutMs);
     return std::nullopt;

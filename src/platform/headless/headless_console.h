@@ -20,6 +20,8 @@ class HeadlessConsole : public Console {
   LocalTime localTime() override;
   void sleepMs(int ms) override { clockMs_ += ms > 0 ? static_cast<uint64_t>(ms) : 0; }
   bool monochrome() const override { return monochrome_; }
+  // Counts the stops; the program goes on at once.
+  void suspend() override { ++suspends_; }
 
   void setMonochrome(bool on) { monochrome_ = on; }
   // The wall-clock time at virtual time 0.
@@ -28,23 +30,35 @@ class HeadlessConsole : public Console {
   void feed(const InputEvent& e) { queue_.push_back(e); }
   bool queueEmpty() const { return queue_.empty(); }
 
-  // Called when the program waits for input and nothing is queued: the test
-  // looks at the screen and feeds more, or ends the run.
+  // Called when the program waits for input without a time limit and
+  // nothing is queued: the test looks at the screen and feeds more, or ends
+  // the run. A wait with a time limit passes that much virtual time instead.
   void setIdleHandler(std::function<void()> handler) { onIdle_ = std::move(handler); }
+  // Called with every screen the program shows.
+  void setPresentHandler(std::function<void(const VideoMemory&, PointerCell)> handler) {
+    onPresent_ = std::move(handler);
+  }
 
   int beeps() const { return beeps_; }
   uint64_t presents() const { return presents_; }
   PointerCell lastPointer() const { return pointer_; }
+  int suspends() const { return suspends_; }
+  // How long the last wait for input could last (Console::waitForever, or
+  // a limit in milliseconds).
+  int lastWaitTimeout() const { return lastWaitTimeout_; }
 
  private:
   std::deque<InputEvent> queue_;
   std::function<void()> onIdle_;
+  std::function<void(const VideoMemory&, PointerCell)> onPresent_;
   uint64_t clockMs_ = 0;
   int64_t startEpoch_ = 0;
   int beeps_ = 0;
   uint64_t presents_ = 0;
   PointerCell pointer_{};
   bool monochrome_ = false;
+  int suspends_ = 0;
+  int lastWaitTimeout_ = 0;
 };
 
 }  // namespace kf

@@ -13,6 +13,12 @@ int foregroundsOf(ColourMode mode) { return mode == ColourMode::sixteenColours ?
 // Pair numbers with white on black moved to 0.
 int swapWithDefault(int index) { return index == 7 ? 0 : index == 0 ? 7 : index; }
 
+// The monochrome adapter's rules, with the colour attributes a colour
+// settings file brings along made visible: on a terminal without colours a
+// background that is neither black nor blue is a band (the bar, the
+// selected menu item, the highlighted letters: reverse video), white or
+// grey on black or blue is plain text, bright foregrounds are bold and
+// blue on black is underlined.
 CellStyle monochromeStyle(uint8_t attr) {
   CellStyle s;
   int fore = attr & 0x07;
@@ -23,7 +29,7 @@ CellStyle monochromeStyle(uint8_t attr) {
     return s;
   }
   s.bold = attr & 0x08;
-  if (back == 7 && fore == 0)
+  if (back >= 2)
     s.reverse = true;
   else if (back == 0 && fore == 1)
     s.underline = true;
@@ -52,6 +58,16 @@ CellStyle styleFor(uint8_t attr, ColourMode mode) {
   }
   s.bg = terminalColour[(attr >> 4) & 0x07];
   s.blink = attr & 0x80;
+  return s;
+}
+
+CellStyle pointerStyleFor(uint8_t attr, ColourMode mode) {
+  if (mode != ColourMode::monochrome) return styleFor(pointerAttr(attr), mode);
+  // Without colours to swap, the pointer turns the cell's look inside out.
+  CellStyle s = styleFor(attr, mode);
+  s.reverse = !s.reverse;
+  s.invisible = false;
+  s.underline = false;
   return s;
 }
 

@@ -3,7 +3,9 @@
 // (16 colours), bits 4..6 background (8 colours), bit 7 blink; with only 8
 // foreground colours the bright ones are drawn bold. Monochrome follows the
 // monochrome adapter: 07h normal, 0Fh intense, 01h underline, 70h reverse,
-// 00h and 08h nothing visible, bit 7 blink.
+// 00h and 08h nothing visible, bit 7 blink; and a background other than
+// black or blue is reverse too, so that colour attributes (the bar 6Eh,
+// the menu highlight 31h) stand apart from plain and marked text.
 #include <cstdint>
 
 namespace kf {
@@ -32,6 +34,9 @@ CellStyle styleFor(uint8_t attr, ColourMode mode);
 // The mouse pointer shows the cell with its colours swapped (the pointer
 // mask 7700h of the mouse driver).
 constexpr uint8_t pointerAttr(uint8_t attr) { return attr ^ 0x77; }
+// How the cell under the pointer looks; in monochrome it is the cell's own
+// look with reverse video turned over, so the pointer shows on any cell.
+CellStyle pointerStyleFor(uint8_t attr, ColourMode mode);
 
 // Colour pairs: one for every foreground and background the mode can show.
 // Pair 0 is white on black, the terminal's default pair made so.

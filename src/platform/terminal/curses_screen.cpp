@@ -77,6 +77,20 @@ bool CursesScreen::start(int inFd, int outFd, bool noColor, std::string& error) 
     out_ = in_ = nullptr;
     return false;
   }
+  // A full-screen program needs to place the cursor; a terminal that
+  // cannot (dumb, a printing terminal) would show nothing usable.
+  if (capability("cup").empty()) {
+    error = std::string("the terminal type \"") + term +
+            "\" cannot place the cursor; Kestrafon needs one that can, such as xterm, tmux or the Linux console";
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    std::fclose(out_);
+    std::fclose(in_);
+    out_ = in_ = nullptr;
+    ::tcsetattr(inFd, TCSANOW, &shellModes_);
+    return false;
+  }
   inFd_ = inFd;
   outFd_ = outFd;
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -194,8 +208,8 @@ void CursesScreen::paintCells(const VideoMemory& video, PointerCell pointer) {
       int cell = row * screenCols + col;
       uint8_t ch = video.charAt(cell);
       uint8_t attr = video.attrAt(cell);
-      if (pointer.visible && pointer.row == row && pointer.col == col) attr = pointerAttr(attr);
-      CellStyle style = styleFor(attr, mode_);
+      const bool underPointer = pointer.visible && pointer.row == row && pointer.col == col;
+      CellStyle style = underPointer ? pointerStyleFor(attr, mode_) : styleFor(attr, mode_);
       if (style.invisible) ch = ' ';
       attr_t attrs = cursesAttributes(style);
       short pair = static_cast<short>(colourPairOf(style.fg, style.bg, mode_));
@@ -225,9 +239,15 @@ void CursesScreen::placeCursor(const VideoMemory& video) {
   leaveok(stdscr, shown ? FALSE : TRUE);
 }
 
+std::string CursesScreen::sizeLine(int cols, int rows) {
+  return "This one is " + std::to_string(cols) + "x" + std::to_string(rows) + ".";
+}
+
 void CursesScreen::paintNotice() {
   werase(stdscr);
-  mvwaddstr(stdscr, 0, 0, tooSmallNotice);
+  const std::string lines[] = {tooSmallNotice, sizeLine(COLS, LINES), noticeWayOut};
+  int row = 0;
+  for (const std::string& line : lines) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
   if (cursorState_ != 0) {
     curs_set(0);
     cursorState_ = 0;

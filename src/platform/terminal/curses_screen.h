@@ -16,7 +16,11 @@ namespace kf {
 
 class CursesScreen {
  public:
+  // The notice shown while the terminal is too small: what it needs, what
+  // it has (sizeLine) and the way on.
   static constexpr const char* tooSmallNotice = "Kestrafon needs a terminal of at least 80x25 characters.";
+  static constexpr const char* noticeWayOut = "Make it larger to go on, or press Ctrl-C to quit.";
+  static std::string sizeLine(int cols, int rows);
 
   CursesScreen() = default;
   ~CursesScreen() { stop(); }

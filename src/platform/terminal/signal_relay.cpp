@@ -135,6 +135,20 @@ void SignalRelay::stopForTerminalStop() {
   note(noteResumed);
 }
 
+void SignalRelay::stopAsJob() {
+  if (!installed_) return;
+  restoreTerminal();
+  // The default action of SIGTSTP is the stop that job control knows; the
+  // handler is put back once the process runs again.
+  struct sigaction previous {};
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  ::sigaction(SIGTSTP, &stop, &previous);
+  ::kill(0, SIGTSTP);
+  ::sigaction(SIGTSTP, &previous, nullptr);
+}
+
 void SignalRelay::handle(int sig) {
   int savedErrno = errno;
   SignalRelay* relay = active_.load();

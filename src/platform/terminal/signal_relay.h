@@ -51,6 +51,11 @@ class SignalRelay {
   // Puts the terminal back using only async-signal-safe calls.
   void restoreTerminal() const;
 
+  // Ctrl-Z: gives the terminal back and stops the program's process group
+  // as the terminal's own suspend key would; returns once continued (at
+  // once where the shell has no job control, which drops such a stop).
+  void stopAsJob();
+
  private:
   static void handle(int sig);
   void note(uint32_t bit);

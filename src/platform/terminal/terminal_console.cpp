@@ -61,9 +61,23 @@ void TerminalConsole::handleSignals() {
   if (!signals_.installed()) return;
   SignalNotes notes = signals_.take();
   if (notes.terminate) terminate(notes.terminate);
+  const bool wasHidden = !screen_.fits();
+  // What came while the notice was up and is not read yet goes with it.
+  if (wasHidden && (notes.resumed || notes.resized)) discardWaitingInput();
   if (notes.resumed) screen_.resume();
   if (notes.resized) screen_.resize();
   if (notes.resumed || notes.resized) repaint();
+}
+
+void TerminalConsole::discardWaitingInput() {
+  pollfd fd{options_.inFd, POLLIN, 0};
+  uint8_t buffer[4096];
+  while (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
+    const ssize_t r = ::read(options_.inFd, buffer, sizeof buffer);
+    if (r <= 0) break;
+    decoder_.feed(std::span<const uint8_t>(buffer, static_cast<size_t>(r)), monotonicMs());
+  }
+  dropWhileHidden();
 }
 
 void TerminalConsole::present(const VideoMemory& video, PointerCell pointer) {
@@ -80,11 +94,14 @@ bool TerminalConsole::readInput(int waitMs) {
   int n = ::poll(fds, 2, waitMs);
   if (n <= 0) return false;  // time up, or a signal (noted in the pipe too)
   bool got = false;
+  // Input first, signals after: what was typed while the notice was up is
+  // dropped even when the resize that ends the notice is noted with it.
   if (fds[0].revents & POLLIN) {
     uint8_t buffer[4096];
     ssize_t r = ::read(options_.inFd, buffer, sizeof buffer);
     if (r > 0) {
       decoder_.feed(std::span<const uint8_t>(buffer, static_cast<size_t>(r)), monotonicMs());
+      if (!screen_.fits()) dropWhileHidden();
       got = true;
     } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
       terminate(SIGHUP);  // the terminal is gone
@@ -99,26 +116,57 @@ bool TerminalConsole::readInput(int waitMs) {
   return got;
 }
 
+void TerminalConsole::dropWhileHidden() {
+  while (std::optional<InputEvent> e = decoder_.next(monotonicMs())) hiddenInput(*e);
+}
+
+void TerminalConsole::hiddenInput(const InputEvent& e) {
+  // The notice offers Ctrl-C as the way out; nothing else typed at it may
+  // act later on a screen the user could not see.
+  if (e.kind == InputEvent::Kind::key && e.key == ctrlKey('C')) terminate(SIGINT);
+}
+
 std::optional<InputEvent> TerminalConsole::nextEvent(int timeoutMs) {
   if (!isOpen()) return std::nullopt;
   handleSignals();
-  uint64_t until = monotonicMs() + static_cast<uint64_t>(std::max(timeoutMs, 0));
+  constexpr uint64_t never = ~0ull;
+  const bool forever = timeoutMs < 0;
+  const uint64_t until = forever ? never : monotonicMs() + static_cast<uint64_t>(timeoutMs);
   for (;;) {
     uint64_t now = monotonicMs();
     if (auto e = decoder_.next(now)) {
-      // While the notice hides the screen, a click would land on cells
-      // nobody can see.
-      if (e->kind == InputEvent::Kind::mouse && !screen_.fits()) continue;
+      if (!screen_.fits()) {
+        hiddenInput(*e);
+        continue;
+      }
       return e;
     }
     // Wait no longer than the caller allows, and while a sequence is cut
     // short, no longer than the moment it is decided.
     uint64_t wakeAt = until;
     if (auto d = decoder_.deadline()) wakeAt = std::min(wakeAt, std::max(*d, now));
-    int waitMs = static_cast<int>(wakeAt > now ? wakeAt - now : 0);
+    int waitMs = wakeAt == never ? -1 : static_cast<int>(wakeAt > now ? wakeAt - now : 0);
     bool got = readInput(waitMs);
-    if (!got && monotonicMs() >= until) return decoder_.next(monotonicMs());
+    if (!got && !forever && monotonicMs() >= until) {
+      std::optional<InputEvent> e = decoder_.next(monotonicMs());
+      if (e && !screen_.fits()) {
+        hiddenInput(*e);
+        return std::nullopt;
+      }
+      return e;
+    }
   }
+}
+
+void TerminalConsole::suspend() {
+  if (!isOpen()) return;
+  signals_.stopAsJob();
+  // Back, or never stopped (a shell without job control drops the stop):
+  // take the terminal again either way, and serve what was noted meanwhile.
+  SignalNotes notes = signals_.take();
+  if (notes.terminate) terminate(notes.terminate);
+  screen_.resume();
+  repaint();
 }
 
 void TerminalConsole::bell() { screen_.bell(); }

@@ -46,6 +46,7 @@ class TerminalConsole : public Console {
   LocalTime localTime() override;
   void sleepMs(int ms) override;
   bool monochrome() const override { return screen_.colourMode() == ColourMode::monochrome; }
+  void suspend() override;
 
   // The modes found at open are the ones kept; restoring them gives the
   // terminal back, as close does.
@@ -60,7 +61,8 @@ class TerminalConsole : public Console {
   ColourMode colourMode() const { return screen_.colourMode(); }
   bool utf8() const { return screen_.utf8(); }
   // Whether the terminal is at least 80x25. Else a notice is shown instead
-  // of the cells, and mouse reports are dropped (keys still come).
+  // of the cells, and what is typed or clicked meanwhile is dropped, but
+  // Ctrl-C, which ends the program.
   bool screenFits() const { return screen_.fits(); }
 
  private:
@@ -72,6 +74,10 @@ class TerminalConsole : public Console {
   // Reads what the terminal has, waiting up to `waitMs`; false when
   // nothing came.
   bool readInput(int waitMs);
+  // Input while the notice hides the screen.
+  void dropWhileHidden();
+  void discardWaitingInput();
+  void hiddenInput(const InputEvent& e);
   void repaint();
 
   TerminalOptions options_;

@@ -28,6 +28,19 @@ TEST_F(DosDrives, SelectsAnUnmappedDriveThatThenIsNotReady) {
   EXPECT_EQ(dos->open("Q:\\X.TXT", OpenMode::read).error, dosError::invalidDrive);
 }
 
+TEST_F(DosDrives, AFixedFreeSpaceFigureStandsForEveryReadyDrive) {
+  TempTree e;
+  dos = std::make_unique<Dos>(machine, std::map<char, std::string>{{'C', tree.root()}, {'E', e.root()}},
+                              std::vector<std::string>{});
+  dos->setFixedDiskSpace({12345, 67890});
+  const DosResult<DiskSpace> c = dos->freeDiskSpace(3);
+  ASSERT_TRUE(c.ok());
+  EXPECT_EQ(c.value.freeBytes, 12345u);
+  EXPECT_EQ(c.value.totalBytes, 67890u);
+  EXPECT_EQ(dos->freeDiskSpace(5).value.freeBytes, 12345u);
+  EXPECT_EQ(dos->freeDiskSpace(4).error, dosError::driveNotReady);  // D: has no folder
+}
+
 TEST_F(DosDrives, CountsDrivesUpToTheHighestMappedLetter) {
   EXPECT_EQ(Dos(machine, {{'A', "/"}}, {}).driveCount(), 3);  // at least C
   EXPECT_EQ(Dos(machine, {{'C', "/"}, {'M', "/"}}, {}).driveCount(), 13);
@@ -157,13 +170,15 @@ TEST_F(DosDrives, EveryServiceTellsTheMachineItIsBusy) {
       {"enterHostDirectory", [&] { dos->enterHostDirectory(tree.root()); }},
       {"nothing (an idle check waits)", [] {}},
   };
+  int idleWaits = 0;
+  console.setIdleHandler([&] { ++idleWaits; });
   for (auto& [name, call] : services) {
     machine.peekKey();
     machine.peekKey();
-    uint64_t before = console.monotonicMs();
+    const int before = idleWaits;
     call();
     machine.peekKey();
-    bool idle = console.monotonicMs() != before;
+    bool idle = idleWaits != before;
     EXPECT_EQ(idle, std::string(name).rfind("nothing", 0) == 0) << name;
   }
 }

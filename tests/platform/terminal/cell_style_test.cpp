@@ -48,6 +48,9 @@ TEST(CellStyle, MonochromeRules) {
       {0x70, false, false, false, true, false},  {0x00, false, false, false, false, true},
       {0x08, false, false, false, false, true},  {0x87, false, true, false, false, false},
       {0xF0, false, true, false, true, false},   {0x1F, true, false, false, false, false},
+      // Colour attributes: a band of colour is reverse, text on blue is not.
+      {0x31, false, false, false, true, false},  {0x6E, true, false, false, true, false},
+      {0x4F, true, false, false, true, false},   {0x17, false, false, false, false, false},
   };
   for (const Case& c : cases) {
     CellStyle s = styleFor(c.attr, ColourMode::monochrome);
@@ -63,6 +66,16 @@ TEST(CellStyle, PointerSwapsTheColours) {
   EXPECT_EQ(pointerAttr(0x1E), 0x69);
   EXPECT_EQ(styleFor(pointerAttr(0x07), ColourMode::monochrome).reverse, true);
   EXPECT_EQ(pointerAttr(pointerAttr(0xB4)), 0xB4);
+}
+
+TEST(CellStyle, InMonochromeThePointerTurnsTheCellsLookOver) {
+  for (uint8_t attr : {0x07, 0x31, 0x6E, 0x1F, 0x01, 0x00}) {
+    const CellStyle cell = styleFor(attr, ColourMode::monochrome);
+    const CellStyle pointer = pointerStyleFor(attr, ColourMode::monochrome);
+    EXPECT_NE(pointer.reverse, cell.reverse) << std::hex << int(attr);
+    EXPECT_FALSE(pointer.invisible) << std::hex << int(attr);
+  }
+  EXPECT_EQ(pointerStyleFor(0x1E, ColourMode::sixteenColours), styleFor(0x69, ColourMode::sixteenColours));
 }
 
 TEST(CellStyle, ModeFollowsTheTerminalAndNoColor) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "harness/test_names.h"
+
 namespace kf {
 namespace {
 
@@ -71,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(CursorAndEditingKeys, DecodesBytes, testing::Values(
     Case{"rxvt home", "\x1b[7~", {key(home)}},       Case{"rxvt end", "\x1b[8~", {key(end)}},
     Case{"insert", "\x1b[2~", {key(keys::ins)}},     Case{"delete", "\x1b[3~", {key(keys::del)}},
     Case{"page up", "\x1b[5~", {key(pgUp)}},         Case{"page down", "\x1b[6~", {key(pgDn)}},
-    Case{"keypad 5 gives nothing", "\x1b[E", {}},    Case{"shift tab", "\x1b[Z", {key(fn(0x0F))}}));
+    Case{"keypad 5 gives nothing", "\x1b[E", {}},    Case{"shift tab", "\x1b[Z", {key(fn(0x0F))}}),
+    test::namedBy([](const Case& c) { return std::string(c.name); }));
 
 INSTANTIATE_TEST_SUITE_P(FunctionKeys, DecodesBytes, testing::Values(
     Case{"xterm F1", "\x1bOP", {key(fn(0x3B))}},     Case{"xterm F2", "\x1bOQ", {key(fn(0x3C))}},
@@ -84,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(FunctionKeys, DecodesBytes, testing::Values(
     Case{"F11", "\x1b[23~", {key(fn(0x85))}},        Case{"F12", "\x1b[24~", {key(fn(0x86))}},
     Case{"Linux F1", "\x1b[[A", {key(fn(0x3B))}},    Case{"Linux F2", "\x1b[[B", {key(fn(0x3C))}},
     Case{"Linux F3", "\x1b[[C", {key(fn(0x3D))}},    Case{"Linux F4", "\x1b[[D", {key(fn(0x3E))}},
-    Case{"Linux F5", "\x1b[[E", {key(fn(0x3F))}},    Case{"rxvt shift F3", "\x1b[25~", {key(fn(0x56))}}));
+    Case{"Linux F5", "\x1b[[E", {key(fn(0x3F))}},    Case{"rxvt shift F3", "\x1b[25~", {key(fn(0x56))}}),
+    test::namedBy([](const Case& c) { return std::string(c.name); }));
 
 INSTANTIATE_TEST_SUITE_P(Modifiers, DecodesBytes, testing::Values(
     Case{"ctrl up", "\x1b[1;5A", {key(fn(0x8D))}},        Case{"alt up", "\x1b[1;3A", {key(fn(0x98))}},
@@ -102,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Modifiers, DecodesBytes, testing::Values(
     Case{"rxvt shift insert", "\x1b[2$", {key(keys::ins)}}, Case{"rxvt ctrl F1", "\x1b[11^", {key(fn(0x5E))}},
     Case{"rxvt alt up", "\x1b\x1b[A", {key(fn(0x98))}},   Case{"alt F1 by ESC", "\x1b\x1bOP", {key(fn(0x68))}},
     Case{"modifyOtherKeys ctrl a", "\x1b[27;5;97~", {key(ctrlKey('a'))}},
-    Case{"CSI u alt x", "\x1b[120;3u", {key(altKey('x'))}}));
+    Case{"CSI u alt x", "\x1b[120;3u", {key(altKey('x'))}}),
+    test::namedBy([](const Case& c) { return std::string(c.name); }));
 
 INSTANTIATE_TEST_SUITE_P(SingleBytes, DecodesBytes, testing::Values(
     Case{"enter", "\r", {key(keys::enter)}},          Case{"tab", "\t", {key(keys::tab)}},
@@ -118,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(SingleBytes, DecodesBytes, testing::Values(
     Case{"space", " ", {key(keys::space)}},
     Case{"keypad enter", "\x1bOM", {key(keys::enter)}},
     Case{"keypad digit", "\x1bOp", {key(asciiKey('0'))}},
-    Case{"keypad plus", "\x1bOk", {key(asciiKey('+'))}}));
+    Case{"keypad plus", "\x1bOk", {key(asciiKey('+'))}}),
+    test::namedBy([](const Case& c) { return std::string(c.name); }));
 
 INSTANTIATE_TEST_SUITE_P(AltAndEsc, DecodesBytes, testing::Values(
     Case{"lone esc", "\x1b", {key(keys::esc)}},
@@ -130,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(AltAndEsc, DecodesBytes, testing::Values(
     Case{"alt-enter", "\x1b\r", {key(fn(0x1C))}},      Case{"alt-tab", "\x1b\t", {key(fn(0xA5))}},
     Case{"esc [ alone is alt-[", "\x1b[", {key(fn(0x1A))}},
     Case{"esc O alone is alt-O", "\x1bO", {key(altKey('o'))}},
-    Case{"alt-O then a control key", "\x1bO\x01", {key(altKey('o')), key(ctrlKey('a'))}}));
+    Case{"alt-O then a control key", "\x1bO\x01", {key(altKey('o')), key(ctrlKey('a'))}}),
+    test::namedBy([](const Case& c) { return std::string(c.name); }));
 
 INSTANTIATE_TEST_SUITE_P(Utf8, DecodesBytes, testing::Values(
     Case{"e acute", "\xc3\xa9", {key(makeKey(0x82, 0))}},
@@ -138,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Utf8, DecodesBytes, testing::Values(
     Case{"no-break space", "\xc2\xa0", {key(makeKey(0xFF, 0))}},
     Case{"euro sign has no code", "\xe2\x82\xac" "a", {key(asciiKey('a'))}},
     Case{"control-code glyph gives no control key", "\xe2\x98\xba", {}},
-    Case{"overlong form", "\xe0\x82\x82" "a", {key(asciiKey('a'))}}));
+    Case{"overlong form", "\xe0\x82\x82" "a", {key(asciiKey('a'))}}),
+    test::namedBy([](const Case& c) { return std::string(c.name); }));
 
 INSTANTIATE_TEST_SUITE_P(GarbageRecovery, DecodesBytes, testing::Values(
     Case{"unknown tilde key", "\x1b[99~x", {key(asciiKey('x'))}},
@@ -150,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(GarbageRecovery, DecodesBytes, testing::Values(
     Case{"stray continuation byte", "\x80" "a", {key(asciiKey('a'))}},
     Case{"utf-8 cut by ascii", "\xc3" "a", {key(asciiKey('a'))}},
     Case{"unknown SS3", "\x1bOzq", {key(asciiKey('q'))}},
-    Case{"Linux form, bad last byte", "\x1b[[Zq", {key(asciiKey('q'))}}));
+    Case{"Linux form, bad last byte", "\x1b[[Zq", {key(asciiKey('q'))}}),
+    test::namedBy([](const Case& c) { return std::string(c.name); }));
 
 INSTANTIATE_TEST_SUITE_P(Mouse, DecodesBytes, testing::Values(
     Case{"SGR left press", "\x1b[<0;11;6M", {mouse(5, 10, 1)}},
@@ -169,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Mouse, DecodesBytes, testing::Values(
     Case{"sideways wheel ignored", "\x1b[<66;1;1Mx", {key(asciiKey('x'))}},
     Case{"SGR with two fields is garbage", "\x1b[<0;1Mx", {key(asciiKey('x'))}},
     Case{"X10 press and release", "\x1b[M !!\x1b[M#!!", {mouse(0, 0, 1), mouse(0, 0, 0)}},
-    Case{"urxvt press", "\x1b[32;2;3M", {mouse(2, 1, 1)}}));
+    Case{"urxvt press", "\x1b[32;2;3M", {mouse(2, 1, 1)}}),
+    test::namedBy([](const Case& c) { return std::string(c.name); }));
 
 // ------------------------------------------------------------ timing
 
@@ -211,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(EscapeTimeout, DecodesOnTheClock, testing::Values(
     TimedCase{"mouse report split", {{0, "\x1b[<0;1"}, {5, "1;6M"}}, 5, {mouse(5, 10, 1)}},
     TimedCase{"utf-8 split", {{0, "\xc3"}, {5, "\xa9"}}, 5, {key(makeKey(0x82, 0))}},
     TimedCase{"keys before a held esc come out at once", {{0, "ab\x1b"}}, 0,
-              {key(asciiKey('a')), key(asciiKey('b'))}}));
+              {key(asciiKey('a')), key(asciiKey('b'))}}),
+    test::namedBy([](const TimedCase& c) { return std::string(c.name); }));
 
 TEST(InputDecoder, StepReportsPartialGarbageAndEvents) {
   InputDecoder d;

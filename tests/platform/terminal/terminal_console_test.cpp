@@ -4,7 +4,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <string>
@@ -89,6 +93,68 @@ TEST(TerminalConsoleOpen, RefusesAnUnknownTerminalType) {
   options.inFd = options.outFd = pty.terminal;
   EXPECT_EQ(TerminalConsole::open(options, error), nullptr);
   EXPECT_EQ(error, "unknown terminal type \"no-such-terminal\"");
+}
+
+TEST(TerminalConsoleOpen, RefusesATerminalThatCannotPlaceTheCursor) {
+  PseudoTerminal pty;
+  ASSERT_GE(pty.terminal, 0);
+  ScopedTerm term("dumb");
+  std::string error;
+  TerminalOptions options;
+  options.inFd = options.outFd = pty.terminal;
+  EXPECT_EQ(TerminalConsole::open(options, error), nullptr);
+  EXPECT_NE(error.find("the terminal type \"dumb\" cannot place the cursor"), std::string::npos) << error;
+  EXPECT_FALSE(SignalRelay::anyInstalled());
+}
+
+// What the console has written to the terminal so far.
+std::string drain(int master) {
+  std::string out;
+  char buffer[4096];
+  pollfd fd{master, POLLIN, 0};
+  while (::poll(&fd, 1, 50) > 0) {
+    ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+  return out;
+}
+
+void setSize(int fd, int cols, int rows) {
+  winsize ws{};
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ::ioctl(fd, TIOCSWINSZ, &ws);
+}
+
+TEST(TerminalConsoleSmallWindow, TheNoticeGivesBothSizesAndWhatIsTypedAtItIsDropped) {
+  PseudoTerminal pty;
+  ASSERT_GE(pty.terminal, 0);
+  ScopedTerm term("xterm-256color");
+  setSize(pty.terminal, 60, 20);
+  std::string error;
+  TerminalOptions options;
+  options.inFd = options.outFd = pty.terminal;
+  std::unique_ptr<TerminalConsole> console = TerminalConsole::open(options, error);
+  ASSERT_TRUE(console) << error;
+  VideoMemory video{};
+  console->present(video, {});
+  const std::string notice = drain(pty.master);
+  EXPECT_NE(notice.find("at least 80x25"), std::string::npos);
+  EXPECT_NE(notice.find("60x20"), std::string::npos);
+  EXPECT_NE(notice.find("Ctrl-C to quit"), std::string::npos);
+
+  ASSERT_EQ(::write(pty.master, "qy", 2), 2);
+  EXPECT_FALSE(console->nextEvent(100));
+  setSize(pty.terminal, 80, 25);
+  ::raise(SIGWINCH);
+  EXPECT_FALSE(console->nextEvent(100));  // the keys typed at the notice stay dropped
+  ASSERT_EQ(::write(pty.master, "k", 1), 1);
+  std::optional<InputEvent> key = console->nextEvent(1000);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->key, asciiKey('k'));
+  console->close();
+  drain(pty.master);
 }
 
 }  // namespace

@@ -1,0 +1,184 @@
+// One file of a copy or move. The copy is written under a temporary name in
+// the target folder and put in place of the target only once it is complete
+// and closed, so that neither a failed copy nor a full disk ever leaves a
+// partial file under the target's name or destroys the file it replaces; a
+// move deletes its source only after that.
+#include "fileops/file_operations.h"
+
+#include "screen/screen_state_guard.h"
+
+namespace kf {
+
+namespace {
+constexpr uint8_t esc = 0x1B;
+}  // namespace
+
+WalkStep FileOperations::copyOneFile() {
+  // The walk's position stays while the file's boxes print elsewhere.
+  const ScreenStateGuard keep(screen_);
+  if (std::optional<KeyCode> key = screen_.keyWaiting()) {
+    screen_.flushKeys();
+    if (keyAscii(*key) == esc) return WalkStep::stop;
+  }
+  const std::string name = browser_.search.nameString();
+  const std::string target = targetDirectory + name;
+  showProgress(target);
+
+  const DosResult<uint16_t> source = dos_.open(name, OpenMode::read);
+  if (!source.ok()) {
+    copyDiskFull = false;
+    return openErrorBox(source.error);
+  }
+  bool overwrite = false;
+  const DosResult<uint8_t> attributes = dos_.getAttributes(target);
+  if (attributes.ok()) {
+    const WalkStep step = checkExistingTarget(source.value, target, attributes.value, overwrite);
+    if (step != WalkStep::done) {
+      dos_.close(source.value);
+      return step;
+    }
+  }
+  uint16_t error = dosError::none;
+  const CopyEnd end = copyData(source.value, target, overwrite, error);
+  dos_.close(source.value);
+  switch (end) {
+    case CopyEnd::copied:
+      if (moveMode == 1) {
+        // Only when the copy is there and is not the source under another name.
+        const DosResult<bool> same = dos_.sameFile(name, target);
+        if (same.ok() && !same.value) dos_.deleteFile(name);
+        shell_.rescanRequested = true;
+      }
+      return WalkStep::done;
+    case CopyEnd::diskFull:
+      copyDiskFull = true;
+      noRoomBox();
+      return WalkStep::keepMark;
+    case CopyEnd::failed:
+    default:
+      writeErrorBox(error);
+      return WalkStep::stop;
+  }
+}
+
+WalkStep FileOperations::checkExistingTarget(uint16_t source, const std::string& target, uint8_t attributes,
+                                             bool& overwrite) {
+  const std::string name = browser_.search.nameString();
+  const DosResult<bool> same = dos_.sameFile(name, target);
+  if (same.ok() && same.value) {
+    notToItselfBox(false);
+    return WalkStep::keepMark;
+  }
+  screen_.setWindow(5, 1, 7, 78);
+  screen_.CurrentAttr = settings_.hiliteAttr;
+  screen_.pushWindow();
+  screen_.drawFrame();
+  screen_.printAt(6, 9, " File Exist!  Overwrite? (y/n)");
+  const uint8_t answer = askYesNo();
+  screen_.popWindow();
+  screen_.setWindow(1, 1, 3, 78);
+  if (answer == 'N') return WalkStep::keepMark;
+  if (answer != 'Y') return WalkStep::stop;
+  // What Create File refuses to truncate: a read-only file, a folder, a
+  // device.
+  if ((attributes & dosAttr::readOnly) || !(attributes & dosAttr::archive)) {
+    writeErrorBox(dosError::accessDenied);
+    return WalkStep::stop;
+  }
+  if (!roomForOverwrite(target)) {
+    noRoomBox();
+    return WalkStep::keepMark;
+  }
+  overwrite = true;
+  return WalkStep::done;
+}
+
+uint64_t FileOperations::sizeOf(const std::string& path, bool& ok) {
+  const DosResult<uint16_t> file = dos_.open(path, OpenMode::read);
+  ok = file.ok();
+  if (!ok) return 0;
+  const DosResult<uint64_t> end = dos_.seek(file.value, 0, SeekFrom::end);
+  dos_.close(file.value);
+  ok = end.ok();
+  return ok ? end.value : 0;
+}
+
+bool FileOperations::roomForOverwrite(const std::string& target) {
+  bool ok = false;
+  const uint64_t sourceSize = sizeOf(browser_.search.nameString(), ok);
+  const uint64_t targetSize = sizeOf(target, ok);
+  if (!ok) {
+    screen_.beep();
+    screen_.beep();
+  }
+  if (sourceSize <= targetSize) return true;
+  // 64-bit free space: a disk with more than 4 GB free is common.
+  const DosResult<DiskSpace> space = dos_.freeDiskSpace(static_cast<uint8_t>(targetDrive + 1));
+  if (!space.ok()) {
+    screen_.beep();
+    screen_.beep();
+    return false;
+  }
+  return sourceSize <= space.value.freeBytes;
+}
+
+FileOperations::CopyEnd FileOperations::copyData(uint16_t source, const std::string& target, bool overwrite,
+                                                 uint16_t& error) {
+  const DosResult<DosDateTime> sourceStamp = dos_.getFileDateTime(source);
+  std::string temporary = targetDirectory;
+  const DosResult<uint16_t> copy = dos_.createTemporary(temporary);
+  if (!copy.ok()) {
+    error = copy.error;
+    return CopyEnd::failed;
+  }
+  copyDiskFull = false;
+  auto discard = [&](uint16_t why) {
+    dos_.close(copy.value);
+    dos_.deleteFile(temporary);
+    error = why;
+  };
+  for (;;) {
+    const DosResult<uint32_t> got = dos_.read(source, transferBuffer_.data(), transferSize);
+    if (!got.ok()) {
+      // A read that failed is no data: the copy is not made.
+      discard(got.error);
+      return CopyEnd::failed;
+    }
+    if (got.value == 0) break;
+    const DosResult<uint32_t> put = dos_.write(copy.value, transferBuffer_.data(), got.value);
+    if (!put.ok()) {
+      discard(put.error);
+      return CopyEnd::failed;
+    }
+    if (put.value < got.value) {
+      discard(dosError::none);
+      return CopyEnd::diskFull;
+    }
+    if (got.value < transferSize) break;
+  }
+  if (settings_.newCopyDate != 1 && sourceStamp.ok()) dos_.setFileDateTime(copy.value, sourceStamp.value);
+  // Before a source is deleted or an old file is replaced, the new data is
+  // on the disk, not only in the host's cache.
+  if (moveMode == 1 || overwrite) {
+    const DosStatus committed = dos_.commit(copy.value);
+    if (!committed.ok()) {
+      discard(committed.error);
+      return CopyEnd::failed;
+    }
+  }
+  const DosStatus closed = dos_.close(copy.value);
+  if (!closed.ok()) {
+    dos_.deleteFile(temporary);
+    error = closed.error;
+    return CopyEnd::failed;
+  }
+  const DosStatus placed = dos_.replaceFile(temporary, target);
+  if (!placed.ok()) {
+    dos_.deleteFile(temporary);
+    error = placed.error;
+    return CopyEnd::failed;
+  }
+  return CopyEnd::copied;
+}
+
+}  // namespace kf

@@ -1,0 +1,62 @@
+// Renaming the entry under the bar; the new name may hold a path of the same
+// drive, which moves the entry there.
+#include "fileops/file_operations.h"
+
+#include "screen/screen_state_guard.h"
+
+namespace kf {
+
+namespace {
+constexpr int maxTypedChars = 70;
+constexpr uint8_t esc = 0x1B;
+}  // namespace
+
+void FileOperations::renameEntryUnderBar() {
+  const EntryKind kind = browser_.entryKindUnderBar();
+  if (kind == EntryKind::missing) {
+    screen_.beep();
+    return;
+  }
+  const std::string name = browser_.search.nameString();
+  const bool directory = kind == EntryKind::directory;
+  ScreenStateGuard saved(screen_);
+  screen_.setWindow(9, 0, 12, 77);
+  screen_.CurrentAttr = settings_.hiliteAttr;
+  screen_.pushWindow();
+  screen_.drawFrame();
+  screen_.TextWindow.left = 2;
+  screen_.printAt(9, 2, " RENAME ");
+  screen_.printAt(10, 2, ((directory ? "<DIR> " : "") + name + " > to:").c_str());
+  if (directory) screen_.printAt(11, 2, "<DIR> ");
+  screen_.CursorPos = {11, static_cast<uint8_t>(directory ? 8 : 2)};
+  screen_.locateOutput();
+  screen_.setCursor();
+  screen_.showUnderlineCursor();
+
+  // The first key is looked at, not taken: unless it is Esc it is the first
+  // character of the new name.
+  std::optional<KeyCode> first;
+  while (!(first = screen_.keyWaiting())) {
+  }
+  std::string typed;
+  bool cancelled = keyAscii(*first) == esc;
+  if (cancelled) {
+    screen_.flushKeys();
+  } else {
+    LineBufferOf<maxTypedChars> line;
+    line.bytes[0] = maxTypedChars;
+    screen_.lineInput(line.data());
+    cancelled = line.count() == 0xFF;
+    if (!cancelled) typed.assign(reinterpret_cast<const char*>(line.text()), line.count());
+  }
+  screen_.hideCursor();
+  screen_.popWindow();
+  saved.restore();
+  if (cancelled || !dos_.rename(name, typed).ok()) {
+    screen_.beep();
+    return;
+  }
+  shell_.rescanRequested = true;
+}
+
+}  // namespace kf

@@ -1,0 +1,123 @@
+// What the viewer draws: the text area (rows 0 to 23) from topLine, the key
+// line on row 24, and the box viewEnd shows while it reads.
+#include "viewer/text_viewer.h"
+
+namespace kf {
+
+namespace {
+constexpr int textBottom = 23;
+constexpr int textCells = (textBottom + 1) * screenCols;
+constexpr uint8_t carriageReturn = 0x0D, tab = 0x09;
+constexpr uint64_t paintPaceMs = 30;
+
+// Columns 0 to 74: the buttons, blanks between them.
+constexpr const char* keyText =
+    "[~Esc~~]            [~Page\xF9Up~] [\x18] [\x19] [~Page\xF9"
+    "Dn~]    [~Home~] [~End~]    ";
+}  // namespace
+
+void TextViewer::clearTextArea() {
+  if (textArea_ == TextArea::clear) return;
+  if (textArea_ == TextArea::readingBoxOnly)
+    screen_.scrollRectUp(7, 30, 9, 50, 0);
+  else
+    screen_.scrollRectUp(0, 0, textBottom, screenCols - 1, 0);
+  textArea_ = TextArea::clear;
+  ++textAreaChanges_;
+}
+
+void TextViewer::scrollTextArea(bool up) {
+  if (quietMove_ || scrolledSinceDrawing_) return;
+  scrolledSinceDrawing_ = true;
+  if (up)
+    screen_.scrollRectUp(0, 0, textBottom, screenCols - 1, 1);
+  else
+    screen_.scrollRectDown(0, 0, textBottom, screenCols - 1, 1);
+  if (textArea_ != TextArea::clear) textArea_ = TextArea::unknown;
+  ++textAreaChanges_;
+}
+
+void TextViewer::drawReadingBox() {
+  {
+    const ScreenStateGuard saved(screen_);
+    screen_.setWindow(7, 30, 9, 50);
+    // A clear text area is blank under the box already.
+    if (textArea_ != TextArea::clear) screen_.clearWindow();
+    screen_.drawFrame();
+    screen_.printAt(8, 32, "\x01R" "eading \x01" "f" "ile ...");
+  }
+  textArea_ = textArea_ == TextArea::unknown ? TextArea::unknown : TextArea::readingBoxOnly;
+  ++textAreaChanges_;
+  paintWhileBusy();
+}
+
+void TextViewer::paintWhileBusy() {
+  Machine& machine = screen_.machine();
+  const uint64_t now = machine.monotonicMs();
+  if (now - lastPaintMs_ < paintPaceMs) return;
+  lastPaintMs_ = now;
+  machine.refresh();
+}
+
+bool TextViewer::drawTextScreen() {
+  if (window_.bufferReloaded) clearTextArea();
+  window_.bufferReloaded = false;
+  scrolledSinceDrawing_ = false;
+  window_.workFromTopLine();
+  linesDrawn_ = 0;
+  int row = 0;
+  uint64_t column = 0;  // the column within the line, for the tabs
+  screen_.CursorPos = {0, 0};
+  screen_.locateOutput();
+  for (;;) {
+    int byte;
+    if (screen_.outputCell >= textCells) {
+      // The rest of a long line falls below the text area: on to its end.
+      if (!window_.skipPastLineFeed()) {
+        endState_ = EndState::reached;
+        return true;
+      }
+      byte = ViewWindow::lineFeed;
+    } else {
+      byte = nextChar();
+      if (byte == ViewWindow::endOfFile) return true;
+    }
+    if (byte == carriageReturn) continue;
+    if (byte == ViewWindow::lineFeed) {
+      ++lineTotal_;
+      ++linesDrawn_;
+      column = 0;
+      if (++row == linesPerPage) return false;
+      screen_.CursorPos = {static_cast<int8_t>(row), 0};
+      screen_.locateOutput();
+      continue;
+    }
+    textArea_ = TextArea::unknown;
+    if (byte == tab) {
+      const int blanks = 8 - static_cast<int>(column % 8);
+      for (int i = 0; i < blanks && screen_.outputCell < textCells; ++i) screen_.putChar(' ');
+      column += blanks;
+      continue;
+    }
+    screen_.putChar(static_cast<uint8_t>(byte));
+    ++column;
+  }
+}
+
+void TextViewer::drawViewKeyLine() {
+  ScreenStateGuard saved(screen_);
+  screen_.hideMouse();
+  screen_.CurrentAttr = screen_.dialogAttr;
+  screen_.setWindow(keyLineRow, 0, keyLineRow, screenCols - 1);
+  screen_.clearWindow();
+  screen_.skipSpaces = true;
+  screen_.CurrentAttr = settings_.hiliteAttr;
+  screen_.printAt(keyLineRow, 0, keyText);
+  screen_.skipSpaces = false;
+  saved.restore();
+  // The text drawn after the key line is in the normal colour.
+  screen_.CurrentAttr = settings_.normalAttr;
+  screen_.showMouse();
+}
+
+}  // namespace kf

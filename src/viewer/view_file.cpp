@@ -1,0 +1,197 @@
+// Viewing a file: opening it on the whole screen, the command loop of keys
+// and key-line clicks, and the way back to the list.
+#include <string>
+
+#include "viewer/text_viewer.h"
+
+namespace kf {
+
+namespace {
+constexpr uint8_t escape = 0x1B;
+constexpr int fewLines = 12;
+}  // namespace
+
+void TextViewer::viewFile() {
+  browser_.readNameAt(browser_.currentName());
+  saved_.emplace(screen_);
+  // The whole screen goes on the save stack and is cleared.
+  screen_.setWindow(0, 0, screenRows - 1, screenCols - 1);
+  screen_.CurrentAttr = settings_.normalAttr;
+  screen_.pushWindow();
+  textArea_ = TextArea::clear;
+
+  screen_.setMouseLimits(8, 616, keyLineRow * 8, keyLineRow * 8);
+  screen_.mouseX = 280;
+  screen_.mouseY = keyLineRow * 8;
+  screen_.moveMouse();
+
+  screen_.CurrentAttr = settings_.hiliteAttr;
+  screen_.setWindow(keyLineRow, 0, keyLineRow, screenCols - 1);
+  screen_.clearWindow();
+  screen_.setWindow(0, 0, screenRows - 1, screenCols - 1);
+  drawViewKeyLine();
+
+  const std::string name(reinterpret_cast<const char*>(browser_.currentName()));
+  // The length test; a file that cannot be opened passes it and fails below.
+  if (const DosResult<uint16_t> probe = dos_.open(name, OpenMode::read); probe.ok()) {
+    const DosResult<uint64_t> length = dos_.seek(probe.value, 0, SeekFrom::end);
+    dos_.close(probe.value);
+    if (length.ok() && length.value == 0) {
+      screen_.CurrentAttr = settings_.normalAttr;
+      screen_.printAt(12, 35, "EMPTY FILE!");
+      screen_.beep();
+      for (int i = 0; i < 20; ++i) screen_.shortDelay();
+      leave();
+      return;
+    }
+  }
+
+  const DosResult<uint16_t> opened = dos_.open(name, OpenMode::read);
+  if (!opened.ok()) {
+    leave();
+    return;
+  }
+  handle_ = opened.value;
+  fileOpen_ = true;
+  window_.attach(handle_);
+
+  endState_ = EndState::inside;
+  singleScreen_ = false;
+  endShown_ = false;
+  lineTotal_ = 0;
+  viewHome();
+  window_.topLine = window_.pos;
+  drawTextScreen();
+  // At most 23 line feeds: the whole file is on this one screen.
+  if (lineTotal_ <= static_cast<uint64_t>(linesPerPage)) {
+    singleScreen_ = true;
+    endState_ = EndState::inside;
+  }
+  drawViewKeyLine();
+  commandLoop();
+  leave();
+}
+
+void TextViewer::redraw() {
+  window_.topLine = window_.pos;
+  if (!drawTextScreen()) drawViewKeyLine();
+}
+
+void TextViewer::commandLoop() {
+  for (;;) {
+    if (endState_ != EndState::inside) {
+      window_.workFromTopLine();
+      if (linesDrawn_ <= fewLines && !endShown_) {
+        viewEnd();
+        redraw();
+        endShown_ = true;
+        continue;
+      }
+    }
+    if (screen_.mousePresent) {
+      screen_.pollMouse();
+      if (screen_.rightDown) {
+        screen_.waitMouseRelease();
+        return;
+      }
+      if (screen_.leftDown) {
+        if (!actOnClick()) return;
+        continue;
+      }
+    }
+    const std::optional<KeyCode> key = screen_.keyWaiting();
+    if (!key) continue;
+    screen_.flushKeys();
+    if (keyAscii(*key) == escape) return;
+    if (singleScreen_) continue;
+    endShown_ = false;
+    window_.workFromTopLine();
+    actOnKey(*key);
+    redraw();
+  }
+}
+
+void TextViewer::actOnKey(KeyCode key) {
+  // Told apart by the scan code alone.
+  switch (keyScan(key)) {
+    case scan::pgDn:
+      if (endState_ != EndState::reached) viewPageDown();
+      break;
+    case scan::pgUp: viewPageUp(); break;
+    case scan::home: viewHome(); break;
+    case scan::down: lineDown(); break;
+    case scan::up:
+      lineUp();
+      if (bofHit_) viewHome();
+      break;
+    case scan::end: viewEnd(); break;
+    default: break;
+  }
+}
+
+bool TextViewer::actOnClick() {
+  const int col = screen_.mouseX / 8;
+  if (col <= 7) {
+    screen_.waitMouseRelease();
+    return false;
+  }
+  if (singleScreen_) return true;
+  window_.workFromTopLine();
+  const uint64_t topBefore = window_.fileOffset(window_.topLine);
+  const uint64_t changesBefore = textAreaChanges_;
+  const EndState endBefore = endState_;
+  const bool atEnd = endState_ == EndState::reached;
+  // The action buttons repeat while the button is held, paced by the
+  // scroll delay; the others wait for the release.
+  if (col >= 20 && col <= 30) {
+    viewPageUp();
+    screen_.mouseScrollDelay();
+    screen_.mouseScrollDelay();
+  } else if (col >= 32 && col <= 34) {
+    lineUp();
+    screen_.mouseScrollDelay();
+  } else if (col >= 36 && col <= 38) {
+    if (!atEnd) {
+      lineDown();
+      screen_.mouseScrollDelay();
+    }
+  } else if (col >= 40 && col <= 50) {
+    if (!atEnd) {
+      viewPageDown();
+      screen_.mouseScrollDelay();
+      screen_.mouseScrollDelay();
+    }
+  } else if (col >= 55 && col <= 62) {
+    viewHome();
+  } else if (col >= 64 && col <= 70) {
+    viewEnd();
+  } else {
+    screen_.waitMouseRelease();
+    return true;
+  }
+  const bool moved = window_.fileOffset(window_.pos) != topBefore || endState_ != endBefore;
+  if (moved || textAreaChanges_ != changesBefore) {
+    endShown_ = false;
+    redraw();
+  }
+  // A held button with nothing left to do waits for the release instead
+  // of repeating the same picture as fast as the machine can.
+  if (!moved) screen_.waitMouseRelease();
+  return true;
+}
+
+void TextViewer::leave() {
+  if (fileOpen_) {
+    dos_.close(handle_);
+    fileOpen_ = false;
+  }
+  screen_.setWindow(0, 0, screenRows - 1, screenCols - 1);
+  screen_.popWindow();
+  saved_.reset();
+  screen_.setCursor();
+  screen_.setListMouseLimits();
+  screen_.cellToMouse();
+  screen_.moveMouse();
+}
+
+}  // namespace kf

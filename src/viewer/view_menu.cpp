@@ -1,0 +1,38 @@
+// The View pull-down: view the file under the bar, or abort; Left and Right
+// walk on to the Quit and Print menus.
+#include "screen/pull_down.h"
+#include "viewer/text_viewer.h"
+
+namespace kf {
+
+TextViewer::TextViewer(Screen& screen, Dos& dos, SettingsBlock& settings, ProgramState& shell, Browser& browser)
+    : screen_(screen), dos_(dos), settings_(settings), shell_(shell), browser_(browser), window_(dos) {}
+
+void TextViewer::showViewMenu() {
+  const PullDownLayout layout{
+      .number = menuNumber::view,
+      .left = 0,
+      .bottom = 10,
+      .right = 17,
+      .connectorCol = 0,
+      .connector = "\xBA       \xC8",
+      .limitLeft = 0,
+      .limitRight = 136,
+      .limitTop = 48,
+      .limitBottom = 64,
+      .textRow = 6,
+      .textCol = 2,
+      .items = "[V]iew file\r\r[Esc]  Abort",
+      .barLeft = 1,
+      .itemCount = 2,
+      .letters = "V ",
+      .firstItemClickOnly = true,
+  };
+  PullDown menu(screen_, settings_, shell_, layout);
+  menu.open();
+  const PullDownEvent e = menu.nextOutcome();
+  if (e.action == PullDownAction::choose) shell_.menuChain = menuNumber::showFile;
+  menu.close();
+}
+
+}  // namespace kf

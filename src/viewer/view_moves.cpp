@@ -1,0 +1,97 @@
+// The movements of the working position: lines, pages, the start and the
+// end of the file. Each command starts at topLine; the main loop of the
+// viewer makes the position it ends on the new topLine.
+#include "viewer/text_viewer.h"
+
+namespace kf {
+
+int TextViewer::nextChar() {
+  const int byte = window_.nextChar();
+  if (byte == ViewWindow::endOfFile) endState_ = EndState::reached;
+  return byte;
+}
+
+int TextViewer::prevChar() {
+  const uint64_t slides = window_.backwardSlides;
+  const int byte = window_.prevChar();
+  if (window_.backwardSlides != slides) clearTextArea();
+  return byte;
+}
+
+void TextViewer::lineDown() {
+  bofHit_ = false;
+  if (endState_ != EndState::inside) return;
+  const int first = nextChar();
+  if (first == ViewWindow::endOfFile) return;
+  if (first != ViewWindow::lineFeed && !window_.skipPastLineFeed()) {
+    // The last line: stay on its start.
+    endState_ = EndState::reached;
+    backToLineStart();
+    return;
+  }
+  scrollTextArea(true);
+}
+
+void TextViewer::backToLineStart() {
+  const uint64_t slides = window_.backwardSlides;
+  const bool found = window_.backToLineFeed();
+  if (window_.backwardSlides != slides) clearTextArea();
+  if (!found) {
+    viewHome();
+    return;
+  }
+  scrollTextArea(false);
+  nextChar();
+}
+
+void TextViewer::lineUp() {
+  endState_ = EndState::inside;
+  // Onto the line feed that ends the line above.
+  if (prevChar() == ViewWindow::beginningOfFile) {
+    bofHit_ = true;
+    return;
+  }
+  backToLineStart();
+}
+
+void TextViewer::viewPageDown() {
+  quietMove_ = true;
+  for (int i = 0; i < linesPerPage && endState_ != EndState::reached; ++i) lineDown();
+  quietMove_ = false;
+  clearTextArea();
+}
+
+void TextViewer::viewPageUp() {
+  quietMove_ = true;
+  bool stoppedEarly = false;
+  for (int i = 0; i < linesPerPage && !stoppedEarly; ++i) {
+    lineUp();
+    stoppedEarly = bofHit_;
+  }
+  if (!stoppedEarly) clearTextArea();
+  quietMove_ = false;
+}
+
+void TextViewer::viewHome() {
+  endState_ = EndState::inside;
+  bofHit_ = false;
+  lineTotal_ = 1;
+  window_.home();
+  clearTextArea();
+}
+
+void TextViewer::viewEnd() {
+  for (;;) {
+    drawReadingBox();
+    const uint64_t before = window_.fileOffset(window_.pos);
+    endState_ = EndState::inside;
+    viewPageDown();
+    if (endState_ != EndState::inside || window_.fileOffset(window_.pos) == before) break;
+  }
+  // Back a page and down a line: the next drawing shows the last 24 lines.
+  viewPageUp();
+  lineDown();
+  endState_ = EndState::positioned;
+}
+
+}  // namespace kf

@@ -1,0 +1,75 @@
+#pragma once
+// The viewer's fixed window on its file: 22,800 bytes in two halves of
+// 11,400 that slide forward and backward over the file, so that a file of
+// any length is read in the same small memory and one read serves 11,400
+// bytes of movement either way. Positions are buffer positions; buffer
+// position 0 holds the byte at file offset bufferFilePos. Offsets are 64-bit.
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/dos/dos.h"
+
+namespace kf {
+
+class ViewWindow {
+ public:
+  static constexpr int64_t halfSize = 11400;
+  static constexpr int64_t bufferSize = 2 * halfSize;
+  static constexpr uint64_t nothingLoaded = ~uint64_t{0};
+  static constexpr int endOfFile = -1;
+  static constexpr int beginningOfFile = -1;
+  static constexpr uint8_t lineFeed = 0x0A;
+
+  explicit ViewWindow(Dos& dos) : dos_(dos) {}
+
+  // A newly opened file: nothing is loaded yet.
+  void attach(uint16_t handle);
+
+  // The byte at the working position, then one on; endOfFile at the end
+  // (the position stays there). Slides forward at the end of the buffer.
+  int nextChar();
+  // One back, then the byte there; beginningOfFile at the start of the
+  // file (the position does not change). Slides backward at the start of
+  // the buffer.
+  int prevChar();
+  // nextChar until it has taken a line feed: true; false when the end of
+  // the file came first (the position is then at the end).
+  bool skipPastLineFeed();
+  // prevChar until it returns a line feed: true, the position on it; false
+  // at the beginning of the file.
+  bool backToLineFeed();
+  // The start of the file in the buffer and the working position on it.
+  void home();
+  // Working position := topLine. A line longer than the buffer can leave
+  // topLine before the start of the buffer (or past its end); the stretch
+  // that holds it is read again first.
+  void workFromTopLine();
+
+  uint64_t bufferFilePos = nothingLoaded;
+  // The buffer position just after the last byte of the file when the end
+  // of the file lies inside the buffer.
+  std::optional<int64_t> bufferDataEnd;
+  int64_t topLine = 0;  // first character of screen row 0
+  int64_t pos = 0;      // the working position
+  bool bufferReloaded = false;
+  // How often the window slid backward (which clears the viewer's text area).
+  uint64_t backwardSlides = 0;
+
+  // The file offset of a buffer position.
+  uint64_t fileOffset(int64_t position) const { return bufferFilePos + static_cast<uint64_t>(position); }
+
+ private:
+  void slideForward();
+  void slideBackward();
+  // Reads `count` bytes from file offset `offset` to buffer position `at`;
+  // a short read (an error counts as nothing read) marks the end of the file.
+  void readStretch(uint64_t offset, int64_t at, int64_t count);
+  int64_t limit() const { return bufferDataEnd ? *bufferDataEnd : bufferSize; }
+
+  Dos& dos_;
+  uint16_t handle_ = 0;
+  std::array<uint8_t, bufferSize> buffer_{};
+};
+
+}  // namespace kf
