@@ -135,5 +135,29 @@ TEST(LayoutPaths, CountingReachesThePageNumberOfPrinting) {
     }
 }
 
+// Found by the print rules fuzz target: a range whose last page ends on the
+// last byte of a block takes the whole block, so the end of the job is told
+// by the job, which the command-line print asks after every block.
+TEST(LayoutPaths, ARangeThatEndsOnTheLastByteOfABlockSaysSoInTheJob) {
+  PrinterCapture capture;
+  capture.device.open();
+  SettingsBlock settings = SettingsBlock::defaults();
+  settings.pmode = 1;
+  settings.filterOn = 0;  // the form feed of the text ends the page
+  PrintJob job;
+  job.startPage = 1;
+  job.lastPage = 1;
+  job.rangeActive = true;
+  job.pageNumber = 1;
+  const bool formFeedsOff = false;
+  PrinterOutput output(settings, job, capture.device);
+  PageLayout layout(job, settings, &output, formFeedsOff);
+  layout.beginFile();
+  layout.beforeFirstByte();
+  const std::string text = "page one\r\n\x0C";
+  EXPECT_EQ(layout.handleBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size()), text.size());
+  EXPECT_TRUE(job.stopAfterPage);
+}
+
 }  // namespace
 }  // namespace kf::test
