@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "e2e/e2e_support.h"
+#include "e2e/process_runner.h"
 #include "e2e/tmux_session.h"
 #include "harness/sanitizers.h"
 #include "platform/host_location.h"
@@ -202,6 +203,21 @@ TEST_F(HostileInput, AStartFolderOfFiveThousandBytes) {
     hostRmdir(path);
     path.resize(path.size() - steps[i].size() - 1);
   }
+}
+
+// A start folder that no drive holds: the program says so and ends before
+// it takes the terminal, instead of starting in another folder.
+TEST(StartFolder, OnNoDriveIsRefusedWithAMessage) {
+  const fs::path folder = makeTempFolder();
+  ASSERT_FALSE(folder.empty());
+  fs::create_directory(folder / "elsewhere");
+  const ProcessResult r = runProcess({"sh", "-c", "cd " + folder.string() + " && KESTRAFON_DRIVES=C=" +
+                                                      (folder / "elsewhere").string() + " " KESTRAFON_BINARY
+                                                      " </dev/null 2>&1"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.output, "kestrafon: the current folder " + folder.string() + " is on no drive of KESTRAFON_DRIVES\n");
+  EXPECT_FALSE(fs::exists(folder / "vorn56.dat"));
+  fs::remove_all(folder);
 }
 
 }  // namespace
