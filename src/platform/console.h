@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <optional>
 
+#include <span>
+
+#include "platform/device_wait.h"
 #include "platform/key_codes.h"
 #include "platform/video_memory.h"
 
@@ -52,6 +55,15 @@ class Console {
   // arrives (signals and resizes are served meanwhile). Waiting costs no CPU.
   // It never waits with a timeout of 0.
   virtual std::optional<InputEvent> nextEvent(int timeoutMs) = 0;
+
+  // Waits up to `timeoutMs` for input or for one of the devices in `waits`
+  // (the printer), whichever comes first; input that came is then delivered
+  // by nextEvent(0). True when a device is ready. A lone Esc still to be
+  // decided ends the wait at the moment it is decided. This console hears
+  // no input while it waits here.
+  virtual bool waitInputOrDevices(std::span<const DeviceWait> waits, int timeoutMs) {
+    return pollDevices(waits, timeoutMs);
+  }
 
   virtual void bell() = 0;
 

@@ -341,3 +341,24 @@ LocalTime Machine::now() {
 }
 
 }  // namespace kf
+
+namespace kf {
+
+// ------------------------------------------------- printer and keyboard
+
+bool Machine::waitPrinterOrInput(std::span<const DeviceWait> waits, int timeoutMs) {
+  lastWasInputCheck_ = false;
+  while (auto e = console_.nextEvent(0)) pending_.push_back(*e);
+  // A key waiting (or about to be applied) is heard at once. Mouse events
+  // may be held back for a mouse check that this loop need not make, so
+  // they do not end the wait.
+  if (!keyBuffer_.empty()) return false;
+  for (const InputEvent& e : pending_)
+    if (e.kind == InputEvent::Kind::key) return false;
+  refresh();
+  const bool ready = console_.waitInputOrDevices(waits, timeoutMs);
+  while (auto e = console_.nextEvent(0)) pending_.push_back(*e);
+  return ready;
+}
+
+}  // namespace kf

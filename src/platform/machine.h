@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 
 #include "platform/console.h"
+#include "platform/device_wait.h"
 #include "platform/key_codes.h"
 #include "platform/mouse_driver.h"
 #include "platform/video_memory.h"
@@ -72,6 +74,13 @@ class Machine {
   // Any platform call that is not an input check (file, printer) says so,
   // which tells the next input check that the program is busy, not idle.
   void activity() { lastWasInputCheck_ = false; }
+
+  // The printer and the keyboard together: waits up to `timeoutMs` for a key
+  // or mouse event or for one of the printer's descriptors, showing the
+  // screen first when it changed. Input that came waits in the event queue
+  // for the next key or mouse check; nothing is taken from it here. True
+  // when a descriptor is ready. Never waits when input is already there.
+  bool waitPrinterOrInput(std::span<const DeviceWait> waits, int timeoutMs);
 
   // Shows video memory now if it changed (used before waiting and exiting).
   void refresh();

@@ -86,6 +86,9 @@ CommandLineOptions parseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--box") {
       noValue();
       o.box = true;
+    } else if (arg == "--pdf") {
+      noValue();
+      o.pdf = true;
     } else if (arg == "--pmode") {
       if (const auto v = value("--pmode")) {
         const std::optional<unsigned long> mode = parseNumber(*v, 3);
@@ -139,7 +142,8 @@ const char* commandLineUsage() {
          "       kestrafon --count [OPTION]... FILE...\n"
          "\n"
          "Prints text files as the full-screen program does, with the options of its\n"
-         "settings file; the options below override them for this run.\n"
+         "settings file; the options below override them for this run. A FILE of -\n"
+         "is standard input.\n"
          "\n"
          "  --print            print the files as one print job\n"
          "  --count            show how many pages each print mode (0 1 2 3) takes\n"
@@ -148,15 +152,29 @@ const char* commandLineUsage() {
          "  --no-header        no header box at the top of each file\n"
          "  --line-numbers     number the printed lines\n"
          "  --box              print line-drawing characters as the user-defined set\n"
-         "  --pages FIRST-LAST print only these pages (one FILE)\n"
-         "  --output PATH      print into PATH (a file or device), into a command\n"
-         "                     with |COMMAND, or to standard output with -\n"
+         "  --pages FIRST-LAST print only these pages (one FILE); FIRST- to the end\n"
+         "  --output PATH      append the job to PATH (a file or device)\n"
+         "  --output '|CMD'    pipe the job into the shell command CMD\n"
+         "  --output -         write the job to standard output\n"
+         "  --pdf              send the job as PDF pages, laid out as the printer\n"
+         "                     would print it; so does an --output PATH ending in\n"
+         "                     .pdf, which each job replaces\n"
          "  --help             show this help\n"
          "  --version          show the version\n"
          "\n"
          "Without --output the job goes where the full-screen program prints:\n"
          "KESTRAFON_PRINTER, else the spooler's default printer (lp -o raw), else\n"
-         "the file kestrafon.prn in the current folder.\n";
+         "the file kestrafon.prn in the current folder (said on standard error).\n"
+         "A spooler queue with a driver gets PDF pages; KESTRAFON_PRINTER=pdf:PATH\n"
+         "or pdf|COMMAND asks for them too, and KESTRAFON_PAPER (A4 or Letter)\n"
+         "sets their paper.\n"
+         "\n"
+         "Exit status:\n"
+         "  0  done (a warning, such as --pages past the end of a file, is only said)\n"
+         "  1  a file could not be read (the others are still printed), or the\n"
+         "     printer failed (the cause is said on standard error)\n"
+         "  2  wrong arguments\n"
+         "  A reader of --output - that goes away ends the print quietly, by SIGPIPE.\n";
 }
 
 }  // namespace kf

@@ -18,6 +18,7 @@ struct CommandLineOptions {
   // A range job: the first and the last page (inclusive).
   std::optional<std::pair<uint16_t, uint16_t>> pages;
   std::optional<std::string> output;  // a path, "-" or "|command"
+  bool pdf = false;                   // the job as PDF pages (also for an output path ending in .pdf)
   std::string error;                  // set when the arguments make no sense
 };
 

@@ -6,19 +6,24 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <strings.h>
 
 #include "platform/dos/dos.h"
 #include "platform/headless/headless_console.h"
 #include "platform/machine.h"
 #include "platform/printer/printer_device.h"
 #include "print/header_box.h"
+#include "print/page_count.h"
 #include "print/page_layout.h"
 #include "print/printer_output.h"
+#include "print/render/pdf_job_renderer.h"
+#include "print/render/text_encoding.h"
 #include "screen/screen.h"
 #include "settings/settings_file.h"
 
@@ -29,15 +34,18 @@ namespace kf {
 namespace {
 
 constexpr size_t chunkSize = 22800;
+constexpr size_t countChunkSize = 256 * 1024;  // the count holds no page of the file, only counters
 
 // A file of the host, read in the chunks the print job uses.
 class HostFile {
  public:
-  explicit HostFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+  // "-" is standard input.
+  explicit HostFile(const std::string& path)
+      : standardInput_(path == "-"), fd_(standardInput_ ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
     if (fd_ < 0) error_ = errno;
   }
   ~HostFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0 && !standardInput_) ::close(fd_);
   }
   HostFile(const HostFile&) = delete;
   HostFile& operator=(const HostFile&) = delete;
@@ -61,6 +69,7 @@ class HostFile {
   }
 
  private:
+  bool standardInput_;
   int fd_;
   int error_ = 0;
 };
@@ -73,7 +82,7 @@ LocalTime localNow() {
 }
 
 std::string hostPathOf(const std::string& name, const CommandLineContext& context) {
-  if (name.empty() || name[0] == '/' || context.workingFolder.empty()) return name;
+  if (name.empty() || name[0] == '/' || name == "-" || context.workingFolder.empty()) return name;
   return context.workingFolder + "/" + name;
 }
 
@@ -87,6 +96,8 @@ class CommandLineJob {
 
   int run(const CommandLineOptions& options, const CommandLineContext& context) {
     if (!printer_.open()) return printerFailed();
+    if (printer_.target().implicit)
+      err_ << "kestrafon: no spooler destination; printing into " << printer_.target().where << "\n";
     output_.sendStartCodes();
     if (options.pages) {
       job_.rangeActive = true;
@@ -94,30 +105,36 @@ class CommandLineJob {
       job_.startPage = options.pages->first;
       job_.lastPage = options.pages->second;
     }
+    // A file that fails is reported and the others are still printed.
+    int status = 0;
     for (const std::string& name : options.files) {
       if (job_.startPage <= 1) job_.skippingPages = false;
       const FileResult result = printFile(name, hostPathOf(name, context));
-      if (result == FileResult::failed) {
-        printer_.close();
-        return 1;
-      }
+      if (result == FileResult::failed) status = 1;
       if (result == FileResult::printerFailed) return printerFailed();
       if (result == FileResult::jobEnded) break;
+      if (result == FileResult::done && options.pages && job_.skippingPages)
+        err_ << "kestrafon: " << name << ": warning: " << job_.pageNumber << (job_.pageNumber == 1 ? " page" : " pages")
+             << ", nothing from page " << job_.startPage << " on\n";
     }
     output_.settle();
     if (output_.printerNotReady) return printerFailed();
     output_.sendEndCode();
     if (!printer_.close()) return printerFailed();
-    return 0;
+    return status;
   }
 
  private:
   enum class FileResult { done, jobEnded, failed, printerFailed };
 
   int printerFailed() {
+    printer_.close();
+    // Standard output closed under the print (a pipe whose reader left):
+    // quietly, as a filter does.
+    if (printer_.target().kind == PrinterTarget::Kind::standardOutput && printer_.failureErrno() == EPIPE)
+      return closedPipeStatus;
     err_ << "kestrafon: the printer failed: "
          << (printer_.failureReason().empty() ? std::string("cannot write") : printer_.failureReason()) << "\n";
-    printer_.close();
     return 1;
   }
 
@@ -150,6 +167,7 @@ class CommandLineJob {
       }
       if (got == 0) break;
       if (firstByte) {
+        if (printer_.rendersPages()) printer_.markText(looksLikeUtf8(buffer_.get(), static_cast<size_t>(got)));
         layout_.beforeFirstByte();
         firstByte = false;
       }
@@ -157,6 +175,7 @@ class CommandLineJob {
       if (output_.printerErrorCode != printerError::none) return FileResult::printerFailed;
       if (taken < static_cast<size_t>(got) || job_.stopAfterPage) return FileResult::jobEnded;
     }
+    printer_.markText(false);
     if (!(settings_.pmode == 0 && job_.lastFileByte == PageLayout::formFeed)) output_.sendFormFeedCode();
     return FileResult::done;
   }
@@ -175,21 +194,19 @@ class CommandLineJob {
 
 // The pages of one file in the current print mode, as the preview counts
 // them. Returns 0 or the errno of the failure.
-int countPagesOf(const std::string& path, SettingsBlock& settings, uint16_t& pages, uint8_t* buffer) {
-  PrintJob job;
-  const bool formFeedsOff = false;
-  PageLayout counter(job, settings, nullptr, formFeedsOff);
-  counter.beginFile();
-  job.pageLineCount = settings.headerOff != 1 ? 5 : 0;
+// The pages of one file in every print mode, in one pass. Returns 0 or the
+// errno of the failure.
+int countPagesOf(const std::string& path, const SettingsBlock& settings, uint64_t (&pages)[4], uint8_t* buffer) {
+  PageCounter counter(settings);
   HostFile file(path);
   if (!file.ok()) return file.error();
   for (;;) {
-    const ssize_t got = file.read(buffer, chunkSize);
+    const ssize_t got = file.read(buffer, countChunkSize);
     if (got < 0) return file.error();
     if (got == 0) break;
-    counter.handleBytes(buffer, static_cast<size_t>(got));
+    counter.add(buffer, static_cast<size_t>(got));
   }
-  pages = job.pageNumber;
+  for (int mode = 0; mode < PageCounter::modes; ++mode) pages[mode] = counter.pages(mode);
   return 0;
 }
 
@@ -201,6 +218,21 @@ void applyOptions(const CommandLineOptions& options, SettingsBlock& settings) {
 }
 
 }  // namespace
+
+PrinterTarget commandLineTarget(const CommandLineOptions& options, const CommandLineContext& context) {
+  PrinterTarget target = options.output ? parsePrinterSetting(*options.output, context.workingFolder)
+                                        : choosePrinterTarget(context.environment, context.workingFolder);
+  const std::string& where = target.where;
+  const bool pdfName = target.kind == PrinterTarget::Kind::file && where.size() > 4 &&
+                       strcasecmp(where.c_str() + where.size() - 4, ".pdf") == 0;
+  if (!options.pdf && !pdfName) return target;
+  target.pdf = true;
+  // A spooler queue takes a document as it is; the fallback file is named for it.
+  if (target.kind == PrinterTarget::Kind::command && where == "lp -o raw") target.where = "lp";
+  if (target.implicit && where.size() > 4 && where.compare(where.size() - 4, 4, ".prn") == 0)
+    target.where = where.substr(0, where.size() - 4) + ".pdf";
+  return target;
+}
 
 SettingsBlock loadCommandLineSettings(const CommandLineContext& context) {
   // The same file the full-screen program would read, found the same way.
@@ -216,32 +248,29 @@ SettingsBlock loadCommandLineSettings(const CommandLineContext& context) {
 
 int runCommandLinePrint(const CommandLineOptions& options, SettingsBlock& settings,
                         const CommandLineContext& context) {
-  PrinterDevice printer(context.environment, context.workingFolder, ChildOutput::toStandardError);
-  if (options.output) printer.useTarget(parsePrinterSetting(*options.output, context.workingFolder));
+  PrinterDevice printer(context.environment, context.workingFolder, ChildOutput::captureErrors);
+  printer.setRendererFactory(pdfJobRendererFactory(context.environment));
+  if (options.output || options.pdf) printer.useTarget(commandLineTarget(options, context));
   CommandLineJob job(settings, printer, context.err);
   return job.run(options, context);
 }
 
 int runCommandLineCount(const CommandLineOptions& options, SettingsBlock& settings,
                         const CommandLineContext& context) {
-  std::unique_ptr<uint8_t[]> buffer(new uint8_t[chunkSize]);
+  std::unique_ptr<uint8_t[]> buffer(new uint8_t[countChunkSize]);
   int status = 0;
-  const uint8_t userMode = settings.pmode;
   for (const std::string& name : options.files) {
-    uint16_t pages[4] = {1, 1, 1, 1};
-    int failure = 0;
-    for (int mode = 0; mode < 4 && failure == 0; ++mode) {
-      settings.pmode = static_cast<uint8_t>(mode);
-      failure = countPagesOf(hostPathOf(name, context), settings, pages[mode], buffer.get());
-    }
-    settings.pmode = userMode;
+    uint64_t pages[4] = {1, 1, 1, 1};
+    const int failure = countPagesOf(hostPathOf(name, context), settings, pages, buffer.get());
     if (failure != 0) {
       context.err << "kestrafon: " << name << ": " << std::strerror(failure) << "\n";
       status = 1;
       continue;
     }
-    char line[64];
-    std::snprintf(line, sizeof line, "%7u %7u %7u %7u ", pages[0], pages[1], pages[2], pages[3]);
+    char line[96];
+    std::snprintf(line, sizeof line, "%7llu %7llu %7llu %7llu ", static_cast<unsigned long long>(pages[0]),
+                  static_cast<unsigned long long>(pages[1]), static_cast<unsigned long long>(pages[2]),
+                  static_cast<unsigned long long>(pages[3]));
     context.out << line << name << "\n";
   }
   return status;
@@ -282,6 +311,11 @@ int runCommandLine(int argc, char** argv) {
   if (getcwd(folder, sizeof folder)) context.workingFolder = folder;
   const int status = runCommandLine(args, context);
   std::cout.flush();
+  if (status == closedPipeStatus) {
+    // Ended as a filter whose reader has gone is: by SIGPIPE.
+    std::signal(SIGPIPE, SIG_DFL);
+    std::raise(SIGPIPE);
+  }
   return status;
 }
 

@@ -229,12 +229,14 @@ size_t PageLayout::handleBytes(const uint8_t* bytes, size_t count) {
     const uint8_t* from = bytes + i;
 #if defined(__SSE2__)
     if (!table) {
-      // Sixteen at a time while no byte is below 32: such bytes are plain in
-      // every mode, and only spaces leave the blank-line run as it is.
-      const __m128i controlLimit = _mm_set1_epi8(31), spaces = _mm_set1_epi8(' ');
+      // Sixteen at a time while no byte is below 32 but a TAB: such bytes
+      // are plain in every mode (a TAB is one column and never filtered),
+      // and only spaces leave the blank-line run as it is.
+      const __m128i controlLimit = _mm_set1_epi8(31), spaces = _mm_set1_epi8(' '), tabs = _mm_set1_epi8(tab);
       while (taken + 16 <= available) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + taken));
-        unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, controlLimit), v)));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, controlLimit), v);
+        unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(v, tabs), control)));
         const size_t left = room - columns;
         if (left < 16) stop |= ~((1u << left) - 1u) & 0xFFFFu;
         const unsigned notSpace = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, spaces))) & 0xFFFFu;

@@ -55,7 +55,8 @@ class PrintEngine {
  private:
   enum class FileEnd : uint8_t {
     done,         // the file ended (or T at the Esc prompt); the job goes on
-    endJob,       // the job ends here (last page of a range, Esc Esc)
+    endJob,       // the job ends here (last page of a range)
+    aborted,      // Esc Esc: the job ends here
     gaveUp,       // N or Esc at the fault prompt
     restart,      // Y at the fault prompt: print the same file again
     openFailed,   // reported; the main loop redraws
@@ -74,13 +75,19 @@ class PrintEngine {
   };
   class PreviewDisplay : public PageDisplay {
    public:
+    static constexpr uint64_t mostShown = 99999;  // five digits; a + beside them says more
+
     PreviewDisplay(Screen& screen, int row, uint8_t attr) : screen_(screen), row_(row), attr_(attr) {}
+    // Told every page number in turn, so that it counts on past the
+    // 16 bits of pageNumber.
     void showPage(uint16_t pageNumber) override;
 
    private:
     Screen& screen_;
     int row_;
     uint8_t attr_;
+    uint64_t wraps_ = 0;
+    uint16_t last_ = 1;
   };
 
   // Job steps.
@@ -89,12 +96,34 @@ class PrintEngine {
   FileEnd endFile(uint16_t handle);
   bool confirmFileName();
   AbortAnswer askAbortPrinting();
-  void endJob(bool sendEnd);
+  void endJob(bool sendEnd, bool aborted);
   void drawProgressStrip();
   void redrawTopOfScreen();
   void fileNotFoundNotice();
   void takeNameFromList();
   std::string nameString() const;
+
+  // The printer and the keyboard together.
+  enum class DrainEnd : uint8_t { written, failed, keyWaiting, timeUp };
+  // Writes what the printer holds, waiting for it and the keyboard
+  // together; returns when all is written, the job failed, a key waits, or
+  // `limitMs` (real time; -1 none but the printer's stall time) has passed.
+  DrainEnd drainPrinter(int limitMs);
+  // Before the End code and at the end of the job: what is buffered goes
+  // out, the keyboard heard meanwhile (Esc asks whether to give up). After
+  // an abort only for a moment. False when the bytes were given up.
+  bool handOverPrinterBytes(bool afterAbort);
+  // The printer's failure as the fault state of the "Parallel" method.
+  void notePrinterFailure();
+  // Ends the printer's job (the command gets a short grace). False when it
+  // failed.
+  bool closePrinter(bool giveUp);
+  // For a moment on the progress strip: where the job went.
+  void showJobDestination();
+  // The printer's failure in words, on `row` from `col` for `width`
+  // columns; the rest on the row below the window, in a window of its own.
+  // Returns whether that window was opened (the caller closes it).
+  bool showFailureCause(int row, int col, int width, int belowRow, int belowLeft, int belowRight);
 
   // Printer fault dialogues.
   bool askPrintErrorContinue();

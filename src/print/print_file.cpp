@@ -3,12 +3,17 @@
 // keyboard.
 #include "print/header_box.h"
 #include "print/print_engine.h"
+#include "print/render/text_encoding.h"
 #include "screen/screen_state_guard.h"
 
 namespace kf {
 
 namespace {
-void putDigits(Screen& screen, int row, int col, uint16_t value, bool blankLeadingZeros) {
+// Buffered printer bytes beyond which the job writes them out even before
+// the page ends.
+constexpr size_t drainThreshold = 64 * 1024;
+
+void putDigits(Screen& screen, int row, int col, uint32_t value, bool blankLeadingZeros) {
   char digits[6] = {};
   unsigned v = value;
   for (int i = 4; i >= 0; --i, v /= 10) digits[i] = static_cast<char>('0' + v % 10);
@@ -27,9 +32,13 @@ void PrintEngine::StripDisplay::showPage(uint16_t pageNumber) {
 }
 
 void PrintEngine::PreviewDisplay::showPage(uint16_t pageNumber) {
+  if (pageNumber < last_) ++wraps_;
+  last_ = pageNumber;
+  const uint64_t pages = (wraps_ << 16) + pageNumber;
   const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = attr_;
-  putDigits(screen_, row_, 45, pageNumber, true);
+  putDigits(screen_, row_, 45, static_cast<uint32_t>(pages > mostShown ? mostShown : pages), true);
+  if (pages > mostShown) screen_.printAt(row_, 50, "+");
 }
 
 void PrintEngine::drawProgressStrip() {
@@ -75,6 +84,7 @@ PrintEngine::FileEnd PrintEngine::printFileAgainAfterFaults() {
 
 PrintEngine::FileEnd PrintEngine::endFile(uint16_t handle) {
   dos_.close(handle);
+  printer_.markText(false);
   if (!(settings_.pmode == 0 && job.lastFileByte == PageLayout::formFeed)) output.sendFormFeedCode();
   return FileEnd::done;
 }
@@ -106,6 +116,9 @@ PrintEngine::FileEnd PrintEngine::printFile() {
 
   Machine& machine = screen_.machine();
   bool firstByte = true;
+  // The printer is written out at every page break (and when much has
+  // gathered), so that a failure shows on the page where it happened.
+  uint16_t pageWritten = job.pageNumber;
   for (;;) {
     const DosResult<uint32_t> got = dos_.read(handle, transferBuffer_.data(), chunkSize);
     if (!got.ok()) {
@@ -114,6 +127,7 @@ PrintEngine::FileEnd PrintEngine::printFile() {
     }
     if (got.value == 0) break;
     if (firstByte) {
+      if (printer_.rendersPages()) printer_.markText(looksLikeUtf8(transferBuffer_.data(), got.value));
       layout_.beforeFirstByte();
       firstByte = false;
     }
@@ -121,6 +135,11 @@ PrintEngine::FileEnd PrintEngine::printFile() {
       if (!layout_.handleByte(transferBuffer_[i])) {
         dos_.close(handle);
         return FileEnd::endJob;
+      }
+      if (job.pageNumber != pageWritten || printer_.pending() >= drainThreshold) {
+        pageWritten = job.pageNumber;
+        drainPrinter(-1);  // a key that ends the wait early is heard below
+        notePrinterFailure();
       }
       if (output.printerErrorCode != printerError::none) {
         dos_.close(handle);
@@ -140,9 +159,10 @@ PrintEngine::FileEnd PrintEngine::printFile() {
         case AbortAnswer::thisFile:
           return endFile(handle);
         case AbortAnswer::allFiles:
+          printer_.markText(false);
           output.sendFormFeedCode();
           dos_.close(handle);
-          return FileEnd::endJob;
+          return FileEnd::aborted;
       }
     }
   }

@@ -45,6 +45,7 @@ bool PrintEngine::runPrintJob(bool rangeJob) {
 
   bool sendEnd = true;
   bool redraw = false;
+  bool aborted = false;
   for (;;) {
     bool singleFile = rangeJob;
     if (rangeJob) {
@@ -83,37 +84,52 @@ bool PrintEngine::runPrintJob(bool rangeJob) {
       redraw = true;
       break;
     }
-    if (end == FileEnd::endJob || end == FileEnd::gaveUp) break;
+    if (end == FileEnd::aborted) aborted = true;
+    if (end == FileEnd::endJob || end == FileEnd::gaveUp || end == FileEnd::aborted) break;
     if (job.listDone) break;
   }
 
-  endJob(sendEnd);
+  endJob(sendEnd, aborted);
   screen_.CursorPos = barCell;
   screen_.setCursor();
   return redraw;
 }
 
-void PrintEngine::endJob(bool sendEnd) {
+void PrintEngine::endJob(bool sendEnd, bool aborted) {
+  bool delivered = false;
   if (sendEnd) {
     screen_.beep();
     if (output.printerErrorCode != printerError::gaveUp) {
-      output.settle();
-      if (output.printerNotReady) {
-        printer_.close();
+      // Written out before the End code, so that a failure of the last
+      // bytes shows as the notice.
+      if (!handOverPrinterBytes(aborted)) {
+        closePrinter(true);
+      } else if (output.printerNotReady) {
+        closePrinter(false);
         showPrinterNotReady();
       } else {
         output.sendEndCode();
+        const bool handedOver = handOverPrinterBytes(aborted);
         // A command that fails only once its input has ended is reported
         // the same way.
-        if (!printer_.close() && settings_.serialPrinter == 0) showPrinterNotReady();
+        delivered = closePrinter(!handedOver);
+        if (handedOver && !delivered && settings_.serialPrinter == 0) showPrinterNotReady();
       }
     }
   }
-  if (printer_.isOpen()) printer_.close();
+  if (printer_.isOpen()) {
+    // What was sent before the job ended early still goes out, if the
+    // printer takes it in a moment.
+    const bool handedOver = handOverPrinterBytes(true);
+    closePrinter(!handedOver);
+  }
   output.printerErrorCode = printerError::none;
   output.printerNotReady = false;
   job.skippingPages = false;
-  if (stripDrawn_) redrawTopOfScreen();
+  if (stripDrawn_) {
+    if (delivered && !aborted) showJobDestination();
+    redrawTopOfScreen();
+  }
 }
 
 void PrintEngine::redrawTopOfScreen() {

@@ -11,6 +11,7 @@ constexpr int limitLeft = 64, limitRight = 392, limitTop = 40, limitBottom = 176
 constexpr int firstItemRow = 8, itemCount = 7;
 constexpr int modeRow = 12, headerRow = 10, boxRow = 18, labelRow = 5, skipsRow = 22;
 constexpr int headerItem = 2, boxItem = 6;
+constexpr int loneFormFeedWaitMs = 1000;  // what the printer has not taken by then is given up
 
 constexpr const char* menuText =
     "\r......................................\r\r"
@@ -82,7 +83,9 @@ void PrintEngine::sendLoneFormFeed() {
   // One spooler job of its own.
   printer_.open();
   output.sendFormFeedCode();
-  printer_.close();
+  // Never held by the printer: what it does not take at once is given up.
+  const bool handedOver = drainPrinter(loneFormFeedWaitMs) == DrainEnd::written;
+  const bool delivered = closePrinter(!handedOver) && handedOver;
 
   const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = settings_.normalAttr;
@@ -90,8 +93,11 @@ void PrintEngine::sendLoneFormFeed() {
   screen_.pushWindow();
   screen_.drawFrame();
   screen_.printAt(18, 24, "Form Feed sent!");
+  // A printer that failed says why, on the row below the notice.
+  const bool causeShown = !delivered && settings_.serialPrinter == 0 && showFailureCause(20, 23, 0, 20, 22, 79);
   screen_.beep();
   for (int i = 0; i < 10; ++i) screen_.shortDelay();
+  if (causeShown) screen_.popWindow();
   screen_.popWindow();
 }
 

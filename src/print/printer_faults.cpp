@@ -29,6 +29,8 @@ bool PrintEngine::askPrintErrorContinue() {
   screen_.pushWindow();
   screen_.drawFrame();
   screen_.printAt(3, 2, "Print Error!  Continue?  (y/n)");
+  // Why, on the free row of the window (the rest below it).
+  const bool causeBelow = showFailureCause(4, 2, 76, 6, 0, 79);
   screen_.beep();
   for (;;) {
     const std::optional<KeyCode> key = screen_.takeKey();
@@ -37,10 +39,12 @@ bool PrintEngine::askPrintErrorContinue() {
     if (ascii == 'Y') break;
     if (ascii == 'N' || ascii == 0x1B) {
       output.printerErrorCode = printerError::gaveUp;
+      if (causeBelow) screen_.popWindow();
       screen_.popWindow();
       return false;
     }
   }
+  if (causeBelow) screen_.popWindow();
   output.printerErrorCode = printerError::none;
   screen_.CurrentAttr = settings_.hiliteAttr;
   screen_.setWindow(10, 25, 15, 55);
@@ -73,9 +77,11 @@ void PrintEngine::showPrinterNotReady() {
                   "redirected with the mode command\rthen set it up in the setup menu.");
   const char digit[2] = {static_cast<char>('0' + (settings_.printerNumber + 1) % 10), 0};
   screen_.printAt(10, 28, digit);
+  const bool causeBelow = showFailureCause(15, 21, 39, 16, 20, 79);
   screen_.waitKeyOrClick();
   screen_.flushKeys();
   screen_.waitMouseRelease();
+  if (causeBelow) screen_.popWindow();
   screen_.popWindow();
 }
 

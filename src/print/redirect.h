@@ -52,6 +52,8 @@ class Redirect {
   bool askForTarget();
   bool openTarget(uint16_t& handle);
   void createFailed(uint16_t error);
+  // A message on the row of the second window.
+  void showMessage(int col, const char* text, uint8_t attr);
   CopyEnd copyFiltered(uint16_t target);
   void sourceFailed();
   void writeFailed();

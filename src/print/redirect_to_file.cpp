@@ -12,6 +12,15 @@ constexpr uint8_t errorAttr = 0x4E;
 constexpr int messageRow = 13;
 }  // namespace
 
+void Redirect::showMessage(int col, const char* text, uint8_t attr) {
+  // The row is blanked first: a shorter message must not end in the rest
+  // of the one before it.
+  screen_.CurrentAttr = screen_.dialogAttr;
+  screen_.printAt(messageRow, 8, std::string(32, ' ').c_str());
+  screen_.CurrentAttr = attr;
+  screen_.printAt(messageRow, col, text);
+}
+
 std::string Redirect::targetName() const {
   return std::string(reinterpret_cast<const char*>(redirectTarget.data()), redirectTargetLength);
 }
@@ -87,8 +96,7 @@ bool Redirect::askForTarget() {
 void Redirect::createFailed(uint16_t error) {
   const char* message = extendedErrorMessage(dos_.extendedError());
   if (!message) message = error == dosError::accessDenied ? "WRITE PROTECT ON / Too many Files" : "WRITE ERROR!   Disk in drive? ";
-  screen_.CurrentAttr = errorAttr;
-  screen_.printAt(messageRow, 8, message);
+  showMessage(8, message, errorAttr);
   screen_.beep();
   for (int i = 0; i < 25; ++i) screen_.shortDelay();
 }
@@ -100,16 +108,14 @@ bool Redirect::openTarget(uint16_t& handle) {
     // drive letter for the same folder) would be emptied before it is read.
     const DosResult<bool> same = dos_.sameFile(target, sourceName());
     if (!same.ok() || same.value) {
-      screen_.CurrentAttr = errorAttr;
-      screen_.printAt(messageRow, 10, "Cannot copy file to itself!");
+      showMessage(10, "Cannot copy file to itself!", errorAttr);
       screen_.beep();
       for (int i = 0; i < 15; ++i) screen_.shortDelay();
       screen_.waitKeyOrClick();
       screen_.waitMouseRelease();
       return false;
     }
-    screen_.CurrentAttr = screen_.dialogAttr;
-    screen_.printAt(messageRow, 9, " File Exist!  Overwrite? (y/n)");
+    showMessage(9, " File Exist!  Overwrite? (y/n)", screen_.dialogAttr);
     for (;;) {
       const uint8_t answer = Screen::upperCase(keyAscii(screen_.readKey()));
       if (answer == 'Y') break;
@@ -139,8 +145,7 @@ void Redirect::redirectToFile() {
     screen_.drawFrame();
     uint16_t target = 0;
     if (openTarget(target)) {
-      screen_.CurrentAttr = screen_.dialogAttr;
-      screen_.printAt(messageRow, 9, " Saving file                  ");
+      showMessage(9, " Saving file                  ", screen_.dialogAttr);
       const CopyEnd end = copyFiltered(target);
       if (end != CopyEnd::diskFull) dos_.close(target);
       screen_.CursorPos = barCell;

@@ -1,5 +1,6 @@
 #include "shell/kestrafon.h"
 
+#include "print/render/pdf_job_renderer.h"
 #include "setup/line_number_toggle.h"
 #include "setup/settings_editors.h"
 
@@ -19,6 +20,7 @@ Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
       print(screen, dos, settings, shell, browser, printer),
       viewer(screen, dos, settings, shell, browser),
       redirect(screen, dos, settings, shell, browser, print.job, print.printMenuResult) {
+  printer.setRendererFactory(pdfJobRendererFactory(setup.environment));
   if (setup.fixedDiskSpace) dos.setFixedDiskSpace(*setup.fixedDiskSpace);
   hooks.toggleLineNumbers = [this] { toggleLineNumbers(screen, settings, browser); };
   hooks.previewPageCounts = [this] { print.previewPageCounts(PreviewVariant::fileList); };

@@ -44,7 +44,8 @@ class TextViewer {
   void lineDown();
   void lineUp();
   void backToLineStart();
-  void viewPageDown();
+  // viewEnd keeps its reading box up while it pages down.
+  void viewPageDown(bool keepReadingBox = false);
   void viewPageUp();
   void viewHome();
   void viewEnd();

@@ -38,6 +38,11 @@ void TextViewer::scrollTextArea(bool up) {
 }
 
 void TextViewer::drawReadingBox() {
+  if (textArea_ == TextArea::readingBoxOnly) {
+    // Still up, on a clear text area.
+    paintWhileBusy();
+    return;
+  }
   {
     const ScreenStateGuard saved(screen_);
     screen_.setWindow(7, 30, 9, 50);

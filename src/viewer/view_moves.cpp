@@ -21,15 +21,19 @@ int TextViewer::prevChar() {
 void TextViewer::lineDown() {
   bofHit_ = false;
   if (endState_ != EndState::inside) return;
-  const int first = nextChar();
-  if (first == ViewWindow::endOfFile) return;
-  if (first != ViewWindow::lineFeed && !window_.skipPastLineFeed()) {
-    // The last line: stay on its start.
-    endState_ = EndState::reached;
-    backToLineStart();
-    return;
+  switch (window_.skipLine()) {
+    case ViewWindow::LineEnd::lineFeed:
+      if (!quietMove_) scrollTextArea(true);
+      return;
+    case ViewWindow::LineEnd::endAtOnce:
+      endState_ = EndState::reached;
+      return;
+    case ViewWindow::LineEnd::endAfterText:
+      // The last line: stay on its start.
+      endState_ = EndState::reached;
+      backToLineStart();
+      return;
   }
-  scrollTextArea(true);
 }
 
 void TextViewer::backToLineStart() {
@@ -54,11 +58,11 @@ void TextViewer::lineUp() {
   backToLineStart();
 }
 
-void TextViewer::viewPageDown() {
+void TextViewer::viewPageDown(bool keepReadingBox) {
   quietMove_ = true;
   for (int i = 0; i < linesPerPage && endState_ != EndState::reached; ++i) lineDown();
   quietMove_ = false;
-  clearTextArea();
+  if (!keepReadingBox || textArea_ != TextArea::readingBoxOnly) clearTextArea();
 }
 
 void TextViewer::viewPageUp() {
@@ -85,9 +89,11 @@ void TextViewer::viewEnd() {
     drawReadingBox();
     const uint64_t before = window_.fileOffset(window_.pos);
     endState_ = EndState::inside;
-    viewPageDown();
+    // The box would be cleared here and drawn again at once: it stays.
+    viewPageDown(true);
     if (endState_ != EndState::inside || window_.fileOffset(window_.pos) == before) break;
   }
+  clearTextArea();
   // Back a page and down a line: the next drawing shows the last 24 lines.
   viewPageUp();
   lineDown();

@@ -7,6 +7,7 @@ namespace kf {
 
 void ViewWindow::attach(uint16_t handle) {
   handle_ = handle;
+  filePointer_.reset();
   bufferFilePos = nothingLoaded;
   bufferDataEnd.reset();
   topLine = pos = 0;
@@ -16,10 +17,18 @@ void ViewWindow::attach(uint16_t handle) {
 void ViewWindow::readStretch(uint64_t offset, int64_t at, int64_t count) {
   bufferDataEnd.reset();
   uint32_t arrived = 0;
-  const DosResult<uint64_t> sought = dos_.seek(handle_, static_cast<int64_t>(offset), SeekFrom::start);
-  if (sought.ok() && sought.value == offset) {
+  bool there = filePointer_ == offset;
+  if (!there) {
+    const DosResult<uint64_t> sought = dos_.seek(handle_, static_cast<int64_t>(offset), SeekFrom::start);
+    there = sought.ok() && sought.value == offset;
+  }
+  filePointer_.reset();
+  if (there) {
     const DosResult<uint32_t> got = dos_.read(handle_, buffer_.data() + at, static_cast<uint32_t>(count));
-    if (got.ok()) arrived = got.value;
+    if (got.ok()) {
+      arrived = got.value;
+      filePointer_ = offset + arrived;
+    }
   }
   if (static_cast<int64_t>(arrived) < count) bufferDataEnd = at + arrived;
 }
@@ -32,18 +41,22 @@ int ViewWindow::nextChar() {
   }
 }
 
-bool ViewWindow::skipPastLineFeed() {
+bool ViewWindow::skipPastLineFeed() { return skipLine() == LineEnd::lineFeed; }
+
+ViewWindow::LineEnd ViewWindow::skipLine() {
+  bool taken = false;
   for (;;) {
     const int64_t end = limit();
     if (pos < end) {
       const void* found = std::memchr(buffer_.data() + pos, lineFeed, static_cast<size_t>(end - pos));
       if (found) {
         pos = static_cast<const uint8_t*>(found) - buffer_.data() + 1;
-        return true;
+        return LineEnd::lineFeed;
       }
       pos = end;
+      taken = true;
     }
-    if (bufferDataEnd) return false;
+    if (bufferDataEnd) return taken ? LineEnd::endAfterText : LineEnd::endAtOnce;
     slideForward();
   }
 }

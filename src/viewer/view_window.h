@@ -36,6 +36,9 @@ class ViewWindow {
   // nextChar until it has taken a line feed: true; false when the end of
   // the file came first (the position is then at the end).
   bool skipPastLineFeed();
+  // The same, telling apart an end of the file that came at once.
+  enum class LineEnd : uint8_t { lineFeed, endAtOnce, endAfterText };
+  LineEnd skipLine();
   // prevChar until it returns a line feed: true, the position on it; false
   // at the beginning of the file.
   bool backToLineFeed();
@@ -69,6 +72,9 @@ class ViewWindow {
 
   Dos& dos_;
   uint16_t handle_ = 0;
+  // Where the file pointer stands after the last read, so that a read that
+  // goes on from there needs no seek first.
+  std::optional<uint64_t> filePointer_;
   std::array<uint8_t, bufferSize> buffer_{};
 };
 

@@ -168,6 +168,16 @@ TEST_F(FakeSpooler, ADefaultDestinationMakesTheSpoolerTheTarget) {
   EXPECT_EQ(t.where, "lp -o raw");
 }
 
+TEST_F(FakeSpooler, AQueueWithADriverGetsPdfPagesThroughLp) {
+  install("system default destination: office");
+  folder.write("lpoptions", "#!/bin/sh\necho \"copies=1 printer-make-and-model='Generic PDF Printer'\"\n");
+  chmod(folder.file("lpoptions").c_str(), 0755);
+  const PrinterTarget t = choosePrinterTarget(env(), "/start");
+  EXPECT_EQ(t.kind, PrinterTarget::Kind::command);
+  EXPECT_EQ(t.where, "lp");
+  EXPECT_TRUE(t.pdf);
+}
+
 TEST_F(FakeSpooler, NoDefaultDestinationLeavesTheFile) {
   install("no system default destination");
   EXPECT_EQ(choosePrinterTarget(env(), "/start").where, "/start/kestrafon.prn");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/time.h>
 
+#include <chrono>
 #include <ctime>
 
 #include <deque>
@@ -20,6 +21,7 @@
 #include "platform/machine.h"
 #include "platform/printer/printer_device.h"
 #include "print/print_engine.h"
+#include "print/render/pdf_job_renderer.h"
 #include "printer_capture.h"
 #include "screen/screen.h"
 #include "settings/settings_block.h"
@@ -40,8 +42,10 @@ class ScriptedConsole : public HeadlessConsole {
   std::function<std::optional<InputEvent>()> whileBusy;
   // Every screen the program shows, as 25 rows of text.
   std::vector<std::vector<std::string>> presented;
+  std::vector<std::chrono::steady_clock::time_point> presentedAt;  // real time of each
   void present(const VideoMemory& video, PointerCell pointer) override {
     HeadlessConsole::present(video, pointer);
+    presentedAt.push_back(std::chrono::steady_clock::now());
     std::vector<std::string> rows;
     for (int r = 0; r < 25; ++r) {
       std::string row;
@@ -73,11 +77,13 @@ class PrintEngineTest : public ::testing::Test {
         browser(screen, dos, settings, shell),
         printer(printerEnvironment(printerSetting, std::move(environment), withoutSetting), printerFolder.path().string()),
         engine(screen, dos, settings, shell, browser, printer) {
+    printer.setRendererFactory(pdfJobRendererFactory({}));
     screen.resetMouse();
     dos.changeDirectory("C:\\");
     screen.dialogAttr = settings.markAttr;
     console.setIdleHandler([this] {
       if (!console.queueEmpty()) return;
+      if (beforeEachWait) beforeEachWait();
       // A lone poll may idle without waiting for the user; a program that
       // keeps waiting with nothing left to give has run out of script.
       if (script.empty()) {
@@ -184,6 +190,8 @@ class PrintEngineTest : public ::testing::Test {
   PrinterDevice printer;
   PrintEngine engine;
   std::deque<InputEvent> script;
+  // Runs each time the program waits for input, before the script is fed.
+  std::function<void()> beforeEachWait;
   std::vector<std::vector<std::string>> snapshots;
   std::vector<std::vector<uint8_t>> attrSnapshots;
   int emptyWaits = 0;

@@ -158,3 +158,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+// 110,000 pages in mode 0 (and more in mode 1) do not fit the five
+// digits: 99999 and a + beside them, past the 16 bits of the page number.
+TEST_F(Preview, ACountTooLargeForFiveDigitsShowsTheLargestAndAPlus) {
+  settings.headerOff = 1;
+  drive.write("A.TXT", std::string(66 * 110000, '\n'));
+  showList({"A.TXT"});
+  keys({asciiKey(' ')});
+  engine.previewPageCounts(PreviewVariant::fileList);
+  const auto shown = lastWaitShowing(16, " In print mode");
+  ASSERT_TRUE(shown);
+  for (int m = 0; m < 2; ++m) EXPECT_EQ((*shown)[18 + m].substr(45, 15), "99999+page(s). ") << m;
+  EXPECT_EQ((*shown)[21].substr(45, 15), "    1 page(s). ");
+}
+
+}  // namespace
+}  // namespace kf::test

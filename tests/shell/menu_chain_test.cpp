@@ -6,10 +6,12 @@
 namespace kf::test {
 namespace {
 
-enum class Menu { none, view, redirect, xDrive, dir, set, help, quit };
+enum class Menu { none, view, print, file, redirect, xDrive, dir, set, help, quit };
 
 Menu openMenu(const TestApp& t) {
   if (t.text(6, 2, 11) == "[V]iew file") return Menu::view;
+  if (t.text(8, 10, 10) == "  [P]rint ") return Menu::print;
+  if (t.text(7, 16, 21) == "  [C]opy   mark files") return Menu::file;
   if (t.text(8, 22, 27) == "[R]edirect to an ASCII file") return Menu::redirect;
   if (t.text(5, 33, 21) == "Enter letter of Drive") return Menu::xDrive;
   if (t.text(6, 48, 14) == "[D] change Dir") return Menu::dir;
@@ -30,9 +32,10 @@ class MenuChain : public ::testing::Test {
   TestApp t;
 };
 
-TEST_F(MenuChain, RightWalksAlongTheBarAndWrapsFromQuitToView) {
+TEST_F(MenuChain, RightWalksAllTheWayRoundTheBar) {
   t.key(asciiKey('x'));
-  for (Menu next : {Menu::dir, Menu::set, Menu::help, Menu::quit, Menu::view}) {
+  for (Menu next : {Menu::dir, Menu::set, Menu::help, Menu::quit, Menu::view, Menu::print, Menu::file,
+                    Menu::redirect, Menu::xDrive}) {
     t.key(keys::right);
     EXPECT_EQ(openMenu(t), next);
   }
@@ -41,10 +44,11 @@ TEST_F(MenuChain, RightWalksAlongTheBarAndWrapsFromQuitToView) {
   expectListKept();
 }
 
-TEST_F(MenuChain, LeftWalksBackFromQuitToRedirect) {
+TEST_F(MenuChain, LeftWalksAllTheWayRoundTheBar) {
   t.key(keys::esc);
   ASSERT_EQ(openMenu(t), Menu::quit);
-  for (Menu next : {Menu::help, Menu::set, Menu::dir, Menu::xDrive, Menu::redirect}) {
+  for (Menu next : {Menu::help, Menu::set, Menu::dir, Menu::xDrive, Menu::redirect, Menu::file, Menu::print,
+                    Menu::view, Menu::quit}) {
     t.key(keys::left);
     EXPECT_EQ(openMenu(t), next);
   }
@@ -65,7 +69,7 @@ TEST_P(MenuEdgeClick, AClickOnAnEdgeIsLikeTheArrowKey) {
   t.key(asciiKey(GetParam().openKey));
   t.click(GetParam().row, GetParam().col);
   EXPECT_EQ(openMenu(t), GetParam().next);
-  t.key(keys::esc);  // the View menu covers the mark
+  t.key(keys::esc);  // the View and Print menus cover the mark
   expectListKept();
 }
 
@@ -74,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(Edges, MenuEdgeClick,
                                            EdgeCase{'d', 6, 40, Menu::xDrive}, EdgeCase{'d', 6, 75, Menu::set},
                                            EdgeCase{'s', 6, 49, Menu::dir}, EdgeCase{'s', 6, 75, Menu::help},
                                            EdgeCase{'h', 8, 50, Menu::set}, EdgeCase{'h', 8, 79, Menu::quit},
-                                           EdgeCase{'q', 7, 50, Menu::help}, EdgeCase{'q', 7, 79, Menu::view}),
+                                           EdgeCase{'q', 7, 50, Menu::help}, EdgeCase{'q', 7, 79, Menu::view},
+                                           EdgeCase{'v', 6, 0, Menu::quit}, EdgeCase{'v', 7, 17, Menu::print},
+                                           EdgeCase{'r', 9, 10, Menu::file}, EdgeCase{'r', 9, 70, Menu::xDrive}),
                          namedBy([](const EdgeCase& c) {
                            return std::string("menu ") + c.openKey + " column " + std::to_string(c.col);
                          }));

@@ -1,5 +1,6 @@
 #include "platform/headless/headless_console.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace kf {
@@ -41,6 +42,26 @@ std::optional<InputEvent> HeadlessConsole::nextEvent(int timeoutMs) {
   InputEvent e = queue_.front();
   queue_.pop_front();
   return e;
+}
+
+}  // namespace kf
+
+namespace kf {
+
+bool HeadlessConsole::waitInputOrDevices(std::span<const DeviceWait> waits, int timeoutMs) {
+  constexpr int sliceMs = 5;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
+  for (;;) {
+    if (!queue_.empty()) return false;
+    // An event a test hands in while the program is busy.
+    if (std::optional<InputEvent> e = nextEvent(0)) {
+      queue_.push_front(*e);
+      return false;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return pollDevices(waits, 0);
+    if (pollDevices(waits, static_cast<int>(std::min<long long>(left.count(), sliceMs)))) return true;
+  }
 }
 
 }  // namespace kf

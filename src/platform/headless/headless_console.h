@@ -15,6 +15,10 @@ class HeadlessConsole : public Console {
 
   void present(const VideoMemory& video, PointerCell pointer) override;
   std::optional<InputEvent> nextEvent(int timeoutMs) override;
+  // The devices are real and waited for in real time, in short slices
+  // between which the queue (and nextEvent(0)) is looked at; the virtual
+  // clock does not move.
+  bool waitInputOrDevices(std::span<const DeviceWait> waits, int timeoutMs) override;
   void bell() override { ++beeps_; }
   uint64_t monotonicMs() override { return clockMs_; }
   LocalTime localTime() override;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -40,7 +41,7 @@ void pauseMs(int ms) {
 
 // Spawns `path` with the given standard input and output descriptors.
 pid_t spawn(const std::string& path, const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-            int stdinFd, int stdoutFd, int stderrFd) {
+            int stdinFd, int stdoutFd, int stderrFd, bool ownGroup = false) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
@@ -57,7 +58,12 @@ pid_t spawn(const std::string& path, const std::vector<std::string>& argv, const
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (ownGroup) {
+    posix_spawnattr_setpgroup(&attr, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attr, flags);
 
   std::vector<char*> args = pointersTo(argv);
   std::vector<char*> env = pointersTo(environment);
@@ -116,6 +122,92 @@ ChildProcess startCommand(const std::string& command, const std::vector<std::str
   }
   fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
   return {pid, fds[1]};
+}
+
+namespace {
+void closeFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+}  // namespace
+
+void closeDescriptors(PrinterCommand& command) {
+  closeFd(command.inputFd);
+  closeFd(command.unreadFd);
+  closeFd(command.pidFd);
+  closeFd(command.outputFd);
+  closeFd(command.errorFd);
+}
+
+PrinterCommand startPrinterCommand(const std::string& command, const std::vector<std::string>& environment,
+                                   ChildOutput output, int pipeBytes) {
+  PrinterCommand c;
+  int input[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
+  int sink = -1;
+  auto giveUp = [&] {
+    const int saved = errno;
+    for (int fd : {input[0], input[1], out[0], out[1], err[0], err[1], sink})
+      if (fd >= 0) ::close(fd);
+    errno = saved;
+    return PrinterCommand{};
+  };
+  // What the command leaves behind when it is ended becomes the program's
+  // to reap, not init's.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  if (pipe2(input, O_CLOEXEC) != 0) return giveUp();
+  if (pipeBytes > 0) fcntl(input[1], F_SETPIPE_SZ, pipeBytes);
+  int stdoutFd = -1, stderrFd = -1;
+  switch (output) {
+    case ChildOutput::discard:
+    case ChildOutput::toStandardError:
+      sink = output == ChildOutput::discard ? open("/dev/null", O_WRONLY | O_CLOEXEC) : fcntl(2, F_DUPFD_CLOEXEC, 3);
+      if (sink < 0) return giveUp();
+      stdoutFd = stderrFd = sink;
+      break;
+    case ChildOutput::capture:
+    case ChildOutput::captureErrors:
+      if (pipe2(err, O_CLOEXEC) != 0) return giveUp();
+      stderrFd = err[1];
+      if (output == ChildOutput::capture) {
+        if (pipe2(out, O_CLOEXEC) != 0) return giveUp();
+        stdoutFd = out[1];
+      } else {
+        stdoutFd = 1;
+      }
+      break;
+  }
+  const pid_t pid = spawn("/bin/sh", {"sh", "-c", command}, environment, input[0], stdoutFd, stderrFd, true);
+  if (pid < 0) return giveUp();
+  c.pid = pid;
+  c.inputFd = input[1];
+  c.unreadFd = input[0];
+  if (out[1] >= 0) ::close(out[1]);
+  if (err[1] >= 0) ::close(err[1]);
+  if (sink >= 0) ::close(sink);
+  c.outputFd = out[0];
+  c.errorFd = err[0];
+  setNonBlocking(c.inputFd);
+  if (c.outputFd >= 0) setNonBlocking(c.outputFd);
+  if (c.errorFd >= 0) setNonBlocking(c.errorFd);
+#ifdef SYS_pidfd_open
+  c.pidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (c.pidFd >= 0) fcntl(c.pidFd, F_SETFD, FD_CLOEXEC);
+#endif
+  return c;
+}
+
+bool commandEnded(pid_t pid, int& status) {
+  if (pid <= 0) return true;
+  for (;;) {
+    const pid_t got = waitpid(pid, &status, WNOHANG);
+    if (got == pid) return true;
+    if (got == 0) return false;
+    if (errno != EINTR) {
+      status = 0;
+      return true;  // not ours (any more): nothing to wait for
+    }
+  }
 }
 
 bool captureOutput(const std::vector<std::string>& argv, const std::vector<std::string>& environment,

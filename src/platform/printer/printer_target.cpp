@@ -1,14 +1,16 @@
 #include "platform/printer/printer_target.h"
 
 #include "platform/printer/child_process.h"
+#include "platform/printer/spooler_queue.h"
 
 namespace kf {
 
 namespace {
 constexpr const char* settingName = "KESTRAFON_PRINTER";
 constexpr const char* spoolerCommand = "lp -o raw";
+constexpr const char* spoolerDocumentCommand = "lp";
+constexpr const char* pdfPrefix = "pdf";
 constexpr const char* fallbackFile = "kestrafon.prn";
-constexpr int spoolerQueryTimeoutMs = 3000;
 
 std::string joinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
@@ -25,6 +27,11 @@ std::optional<std::string> findEnvironmentValue(const std::vector<std::string>& 
 }
 
 PrinterTarget parsePrinterSetting(const std::string& value, const std::string& baseFolder) {
+  if (value.size() > 4 && value.compare(0, 3, pdfPrefix) == 0 && (value[3] == ':' || value[3] == '|')) {
+    PrinterTarget target = parsePrinterSetting(value.substr(value[3] == ':' ? 4 : 3), baseFolder);
+    target.pdf = true;
+    return target;
+  }
   if (!value.empty() && value[0] == '|') return {PrinterTarget::Kind::command, value.substr(1)};
   if (value == "-") return {PrinterTarget::Kind::standardOutput, {}};
   if (!value.empty() && value[0] == '/') return {PrinterTarget::Kind::file, value};
@@ -36,22 +43,19 @@ bool commandOnPath(const std::vector<std::string>& environment, const std::strin
 }
 
 bool spoolerHasDefaultDestination(const std::vector<std::string>& environment) {
-  for (const char* name : {"LPDEST", "PRINTER"}) {
-    const std::optional<std::string> value = findEnvironmentValue(environment, name);
-    if (value && !value->empty()) return true;
-  }
-  std::string answer;
-  if (!captureOutput({"lpstat", "-d"}, environment, spoolerQueryTimeoutMs, answer)) return false;
-  // "system default destination: NAME" or "no system default destination".
-  return answer.find("default destination:") != std::string::npos;
+  return spoolerDefaultQueue(environment).has_value();
 }
 
 PrinterTarget choosePrinterTarget(const std::vector<std::string>& environment, const std::string& startFolder) {
   const std::optional<std::string> value = findEnvironmentValue(environment, settingName);
   if (value && !value->empty()) return parsePrinterSetting(*value, startFolder);
-  if (commandOnPath(environment, "lp") && spoolerHasDefaultDestination(environment))
-    return {PrinterTarget::Kind::command, spoolerCommand};
-  return {PrinterTarget::Kind::file, joinPath(startFolder, fallbackFile)};
+  if (commandOnPath(environment, "lp")) {
+    if (const std::optional<std::string> queue = spoolerDefaultQueue(environment)) {
+      if (spoolerQueueIsRaw(environment, *queue)) return {PrinterTarget::Kind::command, spoolerCommand};
+      return {PrinterTarget::Kind::command, spoolerDocumentCommand, false, true};
+    }
+  }
+  return {PrinterTarget::Kind::file, joinPath(startFolder, fallbackFile), true};
 }
 
 }  // namespace kf

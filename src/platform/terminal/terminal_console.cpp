@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 namespace kf {
 
@@ -156,6 +157,24 @@ std::optional<InputEvent> TerminalConsole::nextEvent(int timeoutMs) {
       return e;
     }
   }
+}
+
+bool TerminalConsole::waitInputOrDevices(std::span<const DeviceWait> waits, int timeoutMs) {
+  if (!isOpen()) return pollDevices(waits, timeoutMs);
+  handleSignals();
+  // Wake no later than a lone Esc is decided.
+  const uint64_t now = monotonicMs();
+  uint64_t wakeAt = now + static_cast<uint64_t>(std::max(timeoutMs, 0));
+  if (auto d = decoder_.deadline()) wakeAt = std::min(wakeAt, std::max(*d, now));
+  std::vector<pollfd> fds = {{options_.inFd, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
+  for (const DeviceWait& w : waits)
+    if (w.fd >= 0) fds.push_back({w.fd, w.events, 0});
+  const int n = ::poll(fds.data(), fds.size(), static_cast<int>(wakeAt - now));
+  if (n <= 0) return false;
+  if (fds[0].revents != 0 || fds[1].revents != 0) readInput(0);
+  for (size_t i = 2; i < fds.size(); ++i)
+    if (fds[i].revents != 0) return true;
+  return false;
 }
 
 void TerminalConsole::suspend() {

@@ -41,6 +41,7 @@ class TerminalConsole : public Console {
 
   void present(const VideoMemory& video, PointerCell pointer) override;
   std::optional<InputEvent> nextEvent(int timeoutMs) override;
+  bool waitInputOrDevices(std::span<const DeviceWait> waits, int timeoutMs) override;
   void bell() override;
   uint64_t monotonicMs() override;
   LocalTime localTime() override;

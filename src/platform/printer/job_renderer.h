@@ -1,0 +1,32 @@
+#pragma once
+// A destination that does not take the printer's own language (a PDF
+// printer, a file of PDF pages) gets the job through a renderer: the device
+// hands it the job's bytes exactly as a character printer would receive
+// them, and the renderer writes what the destination takes through `Sink`.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace kf {
+
+class JobRenderer {
+ public:
+  // Writes rendered output to the destination; false when it failed.
+  using Sink = std::function<bool(const uint8_t* bytes, size_t count)>;
+
+  virtual ~JobRenderer() = default;
+  virtual void take(const uint8_t* bytes, size_t count) = 0;
+  // Whether the printable bytes that follow are UTF-8 text (a file's own
+  // text) or the printer's code page (headers, frames, line numbers).
+  virtual void textIsUtf8(bool utf8) = 0;
+  // Ends the document. False when any of it could not be written.
+  virtual bool finish() = 0;
+  // False once the destination refused output.
+  virtual bool healthy() const = 0;
+};
+
+// Makes the renderer of one connection.
+using JobRendererFactory = std::function<std::unique_ptr<JobRenderer>(JobRenderer::Sink)>;
+
+}  // namespace kf

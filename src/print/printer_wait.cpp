@@ -1,0 +1,163 @@
+// The print job's side of the printer: written out without blocking, the
+// printer and the keyboard waited for together, the printer's job ended
+// without waiting for a command that does not finish, and where a job went
+// or why it failed, in words.
+#include <chrono>
+
+#include "print/print_engine.h"
+
+namespace kf {
+
+namespace {
+constexpr int abortGraceMs = 200;     // what a printer may still take after Esc Esc
+constexpr int commandGraceMs = 500;   // a command's time to end after its input has
+constexpr int destinationShownDelays = 10;  // short delays the destination stays on the strip
+
+using Clock = std::chrono::steady_clock;
+
+// A text of the system (UTF-8 perhaps) as code page 437 cells: other
+// characters become '?', typographic quotes plain ones.
+std::string asCells(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out.push_back(c < 0x20 ? ' ' : static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    const std::string sequence = text.substr(i, length);
+    if (sequence == "\xE2\x80\x9C" || sequence == "\xE2\x80\x9D")
+      out.push_back('"');
+    else if (sequence == "\xE2\x80\x98" || sequence == "\xE2\x80\x99")
+      out.push_back('\'');
+    else
+      out.push_back('?');
+    i += length;
+  }
+  return out;
+}
+}  // namespace
+
+PrintEngine::DrainEnd PrintEngine::drainPrinter(int limitMs) {
+  Machine& machine = screen_.machine();
+  const Clock::time_point deadline =
+      limitMs >= 0 ? Clock::now() + std::chrono::milliseconds(limitMs) : Clock::time_point::max();
+  for (;;) {
+    if (!printer_.writeSome()) return DrainEnd::failed;
+    if (printer_.pending() == 0) return DrainEnd::written;
+    machine.activity();
+    if (screen_.keyWaiting()) return DrainEnd::keyWaiting;
+    int waitMs = printer_.waitLimitMs();
+    if (limitMs >= 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return DrainEnd::timeUp;
+      if (left < waitMs) waitMs = static_cast<int>(left);
+    }
+    machine.waitPrinterOrInput(printer_.waits(), waitMs);
+    // A mouse event may hold back a key behind it until a mouse check.
+    machine.activity();
+    machine.mouseStatus();
+  }
+}
+
+void PrintEngine::notePrinterFailure() {
+  if (printer_.failed() && settings_.serialPrinter == 0) {
+    output.printerNotReady = true;
+    output.printerErrorCode = printerError::writeFailed;
+  }
+}
+
+bool PrintEngine::handOverPrinterBytes(bool afterAbort) {
+  if (!printer_.isOpen()) return true;
+  // A document ends here, so that its last bytes go with the rest.
+  printer_.endDocument();
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(abortGraceMs);
+  for (;;) {
+    int limit = -1;
+    if (afterAbort) {
+      limit = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count());
+      if (limit < 0) limit = 0;
+    }
+    const DrainEnd end = drainPrinter(limit);
+    if (end == DrainEnd::written || end == DrainEnd::failed) {
+      notePrinterFailure();
+      return true;
+    }
+    if (end == DrainEnd::timeUp) {
+      printer_.abandon();
+      return false;
+    }
+    const std::optional<KeyCode> key = screen_.takeKey();
+    if (!key || *key != keys::esc) continue;
+    if (afterAbort || askAbortPrinting() != AbortAnswer::continuePrinting) {
+      printer_.abandon();
+      return false;
+    }
+  }
+}
+
+bool PrintEngine::closePrinter(bool giveUp) {
+  if (!printer_.isOpen()) return true;
+  if (giveUp) printer_.abandon();
+  return printer_.finish(commandGraceMs);
+}
+
+void PrintEngine::showJobDestination() {
+  const PrinterTarget& target = printer_.target();
+  std::string text;
+  if (!printer_.requestId().empty()) {
+    const std::string& id = printer_.requestId();
+    const size_t dash = id.rfind('-');
+    text = "Queue " + (dash == std::string::npos ? id : id.substr(0, dash)) + ", request id " + id;
+  } else if (target.kind == PrinterTarget::Kind::file) {
+    text = "Printed into " + target.where;
+  } else if (target.kind == PrinterTarget::Kind::command) {
+    text = "Sent to |" + target.where;
+  } else {
+    return;
+  }
+  text = asCells(text);
+  constexpr size_t width = 76;
+  if (text.size() > width) text = "..." + text.substr(text.size() - (width - 3));
+  const CursorPosition pos = screen_.CursorPos;
+  const uint8_t attr = screen_.CurrentAttr;
+  screen_.CurrentAttr = settings_.hiliteAttr;
+  screen_.printAt(3, 2, text.c_str());
+  // For a moment, or until a key comes, which stays for the list.
+  Machine& machine = screen_.machine();
+  for (int i = 0; i < destinationShownDelays; ++i) {
+    machine.activity();
+    if (screen_.keyWaiting()) break;
+    screen_.shortDelay();
+  }
+  screen_.CursorPos = pos;
+  screen_.CurrentAttr = attr;
+}
+
+bool PrintEngine::showFailureCause(int row, int col, int width, int belowRow, int belowLeft, int belowRight) {
+  const std::string cause = asCells(printer_.failureReason());
+  if (cause.empty()) return false;
+  // Broken at a space where one is near the end of the first row.
+  size_t split = static_cast<size_t>(width);
+  if (cause.size() > split && width > 0) {
+    const size_t space = cause.rfind(' ', split);
+    if (space != std::string::npos && space > split / 2) split = space;
+  }
+  if (width > 0) screen_.printAt(row, col, cause.substr(0, split).c_str());
+  if (cause.size() <= split) return false;
+  const WindowRect window = screen_.TextWindow;
+  screen_.setWindow(belowRow, belowLeft, belowRow, belowRight);
+  screen_.pushWindow();
+  screen_.clearWindow();
+  const size_t room = static_cast<size_t>(belowRight - belowLeft - 1);
+  std::string rest = cause.substr(split);
+  rest.erase(0, rest.find_first_not_of(' '));
+  if (rest.size() > room) rest = rest.substr(0, room - 3) + "...";
+  screen_.printAt(belowRow, col, rest.c_str());
+  screen_.TextWindow = window;
+  return true;
+}
+
+}  // namespace kf

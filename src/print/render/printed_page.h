@@ -1,0 +1,36 @@
+#pragma once
+// What a character printer put on one sheet: every character struck, where
+// the print head stood, and how it was struck. Positions are in points (1/72
+// inch) from the top left corner of the print area, which is 8 inches wide
+// and, at the default page length, 11 inches high.
+#include <cstdint>
+#include <vector>
+
+namespace kf {
+
+namespace strikeStyle {
+constexpr uint8_t bold = 1, doubleStrike = 2, underline = 4, overstrike = 8;
+}
+
+struct StruckGlyph {
+  float x = 0;        // left edge of the character cell
+  float baseline = 0; // top of the line plus the line's ascent
+  float pitch = 7.2f; // width of the cell: 72 / characters per inch
+  char32_t ch = U' ';
+  uint8_t style = 0;
+};
+
+struct PrintedPage {
+  float lineHeight = 12;  // the spacing in force when the page began
+  uint8_t styles = 0;     // every style that some glyph of the page has
+  std::vector<StruckGlyph> glyphs;
+};
+
+// Takes each sheet as the printer finishes it.
+class PageSink {
+ public:
+  virtual ~PageSink() = default;
+  virtual void page(const PrintedPage& page) = 0;
+};
+
+}  // namespace kf

@@ -1,0 +1,77 @@
+// The real program in a real terminal, printing into a command that takes
+// about 100 KB a second: Esc brings the abort question at once although the
+// printer holds the job back, and after Esc Esc the list is back at once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "e2e/e2e_support.h"
+#include "e2e/tmux_session.h"
+
+namespace kf::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+class SlowPrinterInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    folder = makeTempFolder();
+    ASSERT_FALSE(folder.empty());
+    std::ofstream big(folder / "BIG.TXT", std::ios::binary);
+    for (int i = 1; i <= 40000; ++i) big << "line " << i << " of a file that takes minutes to print\r\n";
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!folder.empty()) fs::remove_all(folder, ignored);
+  }
+  fs::path folder;
+  TmuxSession tmux;
+};
+
+TEST_F(SlowPrinterInTmux, EscIsHeardAtOnceAndEscEscLeavesAtOnce) {
+  std::ofstream(folder / "run.sh") << "cd '" << folder.string() << "'\n"
+                                    << "export KESTRAFON_PRINTER='|while [ \"$(head -c 5000 | wc -c)\" -gt 0 ]; "
+                                       "do sleep 0.05; done'\n"
+                                    << "exec " KESTRAFON_BINARY "\n";
+  ASSERT_TRUE(tmux.start("sh '" + (folder / "run.sh").string() + "'"));
+  ASSERT_TRUE(tmux.waitForText(" Press a key ")) << tmux.capture();
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForText("BIG.TXT")) << tmux.capture();
+  // A click on BIG.TXT (row 7) puts the bar there; P P prints it.
+  tmux.sendBytes("\x1b[<0;3;8M");
+  tmux.sendBytes("\x1b[<0;3;8m");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  tmux.sendText("p");
+  ASSERT_TRUE(tmux.waitForText("[P]rint")) << tmux.capture();
+  tmux.sendText("p");
+  ASSERT_TRUE(tmux.waitForText("BIG.TXT      \xE2\x95\x91")) << tmux.capture();  // the name to confirm
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForText("Printing.. Press [Esc] to abort")) << tmux.capture();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  const Clock::time_point pressed = Clock::now();
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitForText("[Esc] Abort ALL  [T]his file or  [C]ontinue", 3000)) << tmux.capture();
+  const double heardMs = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
+  // The question's five short delays pass before it takes the answer.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const Clock::time_point answered = Clock::now();
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitForTextGone("Printing.. Press [Esc] to abort", 3000)) << tmux.capture();
+  const double backMs = std::chrono::duration<double, std::milli>(Clock::now() - answered).count();
+
+  RecordProperty("heard_ms", std::to_string(heardMs));
+  RecordProperty("back_ms", std::to_string(backMs));
+  // On the test's clock, through tmux and its screen captures.
+  EXPECT_LT(heardMs, 100.0);
+  EXPECT_LT(backMs, 1000.0);
+}
+
+}  // namespace
+}  // namespace kf::e2e

@@ -1,0 +1,168 @@
+// Print jobs as PDF pages: the command line and the full-screen job, read
+// back with poppler's tools.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "print/command_line_print.h"
+#include "print/engine_fixture.h"
+#include "print/render/pdf_reader.h"
+
+namespace kf::test {
+namespace {
+
+// Text with blank runs, form feeds and long stretches: the print modes give
+// it different page counts.
+std::string mixedText() {
+  std::string text;
+  for (int i = 0; i < 400; ++i) {
+    if (i % 7 == 3 || i % 7 == 4 || i % 11 == 0) {
+      text += "\r\n";
+    } else if (i % 97 == 50) {
+      text += "\f";
+    } else {
+      text += "line " + std::to_string(i) + std::string(static_cast<size_t>(i % 70), 'x') + "\r\n";
+    }
+  }
+  return text;
+}
+
+class PdfPrint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!popplerToolsPresent()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) is not installed";
+  }
+  int run(std::vector<std::string> args, std::vector<std::string> env = {}) {
+    out.str("");
+    err.str("");
+    env.push_back("KESTRAFON_DRIVES=C=" + files.path().string());
+    env.push_back("VIRUZORE=C:\\");
+    env.push_back("PATH=/usr/bin:/bin");
+    CommandLineContext context{env, files.path().string(), out, err};
+    return runCommandLine(args, context);
+  }
+  // Pages per print mode as --count shows them.
+  std::vector<int> countedPages(const std::vector<std::string>& options) {
+    std::vector<std::string> args{"--count"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back("MIXED.TXT");
+    EXPECT_EQ(run(args), 0) << err.str();
+    std::istringstream line(out.str());
+    std::vector<int> pages(4);
+    for (int& p : pages) line >> p;
+    return pages;
+  }
+
+  TemporaryFolder files;
+  TemporaryFolder printed;
+  std::ostringstream out, err;
+};
+
+TEST_F(PdfPrint, EveryModeGivesAsManySheetsAsItCounts) {
+  files.write("MIXED.TXT", mixedText());
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, {"--no-header"}, {"--line-numbers"}, {"--no-header", "--line-numbers"}}) {
+    const std::vector<int> counted = countedPages(options);
+    for (int mode = 0; mode < 4; ++mode) {
+      std::vector<std::string> args{"--print", "--pmode", std::to_string(mode), "--output",
+                                    printed.file("job.pdf")};
+      args.insert(args.end(), options.begin(), options.end());
+      args.push_back("MIXED.TXT");
+      ASSERT_EQ(run(args), 0) << err.str();
+      EXPECT_EQ(pdfPageCount(printed.file("job.pdf")), counted[static_cast<size_t>(mode)])
+          << "mode " << mode << (options.empty() ? "" : " " + options[0]) << (options.size() > 1 ? " " + options[1] : "");
+    }
+  }
+}
+
+TEST_F(PdfPrint, ThePdfOptionAndTheSettingAskForPagesAndEachJobReplacesTheLast) {
+  files.write("A.TXT", "first\r\n");
+  files.write("B.TXT", "second\r\n");
+  ASSERT_EQ(run({"--print", "--pdf", "--output", printed.file("job.out"), "A.TXT"}), 0) << err.str();
+  EXPECT_EQ(printed.read("job.out").rfind("%PDF-", 0), 0u);
+  ASSERT_EQ(run({"--print", "B.TXT"}, {"KESTRAFON_PRINTER=pdf:" + printed.file("job.out")}), 0) << err.str();
+  const std::string text = pdfText(printed.file("job.out"), false);
+  EXPECT_NE(text.find("second"), std::string::npos);
+  EXPECT_EQ(text.find("first"), std::string::npos);
+  // Through a command: the document on its standard input.
+  ASSERT_EQ(run({"--print", "A.TXT"}, {"KESTRAFON_PRINTER=pdf|cat > " + printed.file("piped.pdf")}), 0) << err.str();
+  EXPECT_EQ(pdfPageCount(printed.file("piped.pdf")), 1);
+}
+
+TEST_F(PdfPrint, TwoFilesAreOneDocumentAndARangeKeepsItsPages) {
+  files.write("MIXED.TXT", mixedText());
+  files.write("B.TXT", "second file\r\n");
+  const int mode1 = countedPages({})[1];
+  ASSERT_EQ(run({"--print", "--pmode", "1", "--output", printed.file("two.pdf"), "MIXED.TXT", "B.TXT"}), 0);
+  EXPECT_EQ(pdfPageCount(printed.file("two.pdf")), mode1 + 1);
+  ASSERT_EQ(run({"--print", "--pmode", "1", "--pages", "2-3", "--output", printed.file("range.pdf"), "MIXED.TXT"}), 0);
+  EXPECT_EQ(pdfPageCount(printed.file("range.pdf")), 2);
+  EXPECT_NE(pdfText(printed.file("range.pdf"), false).find("line 6"), std::string::npos);
+}
+
+TEST_F(PdfPrint, AFileOfUtf8TextKeepsItsLettersAndTheHeaderItsFrame) {
+  files.write("UTF8.TXT", "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE2\x80\x94 na\xC3\xAFve\r\n");
+  files.write("CP437.TXT", "caf\x82 \xC9\xCD\xBB\r\n");
+  ASSERT_EQ(run({"--print", "--output", printed.file("u.pdf"), "UTF8.TXT", "CP437.TXT"}), 0) << err.str();
+  const std::string text = pdfText(printed.file("u.pdf"), false);
+  EXPECT_NE(text.find("Grüße aus Köln — naïve"), std::string::npos) << text;
+  EXPECT_NE(text.find("café ╔═╗"), std::string::npos) << text;
+  EXPECT_NE(text.find("┌"), std::string::npos) << "the header box frame";
+}
+
+// The full-screen job: two marked files into pdf:PATH.
+class PdfScreenJob : public PrintEngineTest {
+ protected:
+  void SetUp() override {
+    if (!popplerToolsPresent()) GTEST_SKIP() << "poppler-utils is not installed";
+    printer.useTarget(parsePrinterSetting("pdf:" + printerFolder.file("job.pdf"), "/"));
+  }
+};
+
+TEST_F(PdfScreenJob, MarkedFilesArriveAsOneDocument) {
+  drive.write("ONE.TXT", numberedLines(150));
+  drive.write("TWO.TXT", "second file\r\n");
+  showList({"ONE.TXT", "SKIP.TXT", "TWO.TXT"});
+  mark(0);
+  mark(2);
+  engine.runPrintJob(false);
+  const std::filesystem::path pdf = printerFolder.file("job.pdf");
+  EXPECT_EQ(pdfPageCount(pdf), 4);
+  const std::string text = pdfText(pdf, false);
+  EXPECT_NE(text.find("second file"), std::string::npos);
+  EXPECT_NE(text.find("ONE.TXT"), std::string::npos);
+}
+
+// A PDF printer that fails on the way: the first run takes 3000 bytes of
+// the document and goes away; the one after takes all.
+struct PdfCapture {
+  TemporaryFolder here;
+};
+class PdfPrinterStops : protected PdfCapture, public PrintEngineTest {
+ protected:
+  PdfPrinterStops()
+      : PrintEngineTest("pdf|cd '" + here.path().string() +
+                        "' && if [ -e started ]; then cat > resumed.pdf; else touch started; head -c 3000 > /dev/null; fi") {}
+  void SetUp() override {
+    if (!popplerToolsPresent()) GTEST_SKIP() << "poppler-utils is not installed";
+  }
+};
+
+TEST_F(PdfPrinterStops, YesWithAStartPageResumesThereInANewDocument) {
+  drive.write("A.TXT", numberedLines(600));
+  showList({"A.TXT"});
+  keys({keys::enter, asciiKey('y')});
+  typed("3");
+  keys({keys::enter});
+  EXPECT_FALSE(engine.runPrintJob(false));
+  ASSERT_TRUE(lastWaitShowing(3, "Print Error!"));
+  // 600 lines are 11 pages of 60 (the first with its header): pages 3 to 11.
+  const std::filesystem::path resumed = here.path() / "resumed.pdf";
+  EXPECT_EQ(pdfPageCount(resumed), 9);
+  const std::string text = pdfText(resumed, false);
+  EXPECT_EQ(text.find("line 100\n"), std::string::npos);
+  EXPECT_NE(text.find("line 120\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kf::test

@@ -1,0 +1,115 @@
+// The notices of the redirect that close by themselves, read from the
+// screens the program showed while it paused: the entry that is not a
+// file, a target that cannot be created, and a disk that fills up.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine_fixture.h"
+#include "print/redirect.h"
+
+namespace kf::test {
+namespace {
+
+class RedirectNotices : public PrintEngineTest {
+ protected:
+  RedirectNotices() : redirect(screen, dos, settings, shell, browser, engine.job, engine.printMenuResult) {}
+  // Whether a screen the program showed had `text` at (row, col).
+  bool shown(int row, int col, const std::string& text) const {
+    for (const std::vector<std::string>& rows : console.presented)
+      if (rows[row].compare(col, text.size(), text) == 0) return true;
+    return false;
+  }
+  Redirect redirect;
+};
+
+TEST_F(RedirectNotices, AFolderIsNotAValidTextFile) {
+  std::filesystem::create_directory(drive.path() / "SUB");
+  showList({"SUB"});
+  redirect.redirectEntryUnderBar();
+  EXPECT_TRUE(shown(9, 22, "This is not a Valid Text File!"));
+  EXPECT_EQ(console.beeps(), 1);
+  EXPECT_EQ(text(9, 22, 30), std::string(30, ' '));
+  EXPECT_EQ(screen.windowDepth(), 0);
+}
+
+struct CreateCase {
+  std::string name, target, message;
+};
+
+class TargetNotCreated : public RedirectNotices, public ::testing::WithParamInterface<CreateCase> {};
+
+TEST_P(TargetNotCreated, ShowsTheCauseAndCopiesNothing) {
+  drive.write("A.TXT", numberedLines(10));
+  showList({"A.TXT"});
+  typed(GetParam().target);
+  keys({keys::enter});
+  redirect.redirectEntryUnderBar();
+  EXPECT_TRUE(shown(13, 8, GetParam().message));
+  EXPECT_FALSE(shell.rescanRequested);
+  EXPECT_EQ(screen.windowDepth(), 0);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.path()), {}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Redirect, TargetNotCreated,
+                         ::testing::Values(CreateCase{"NoSuchFolder", "NOPE\\OUT.TXT", "Path not found!"},
+                                           CreateCase{"NoSuchDrive", "Q:\\OUT.TXT", "Incorrect Drive"}),
+                         [](const auto& info) { return info.param.name; });
+
+// A folder exists, so the overwrite question comes first; the answer Y
+// then fails, and the cause stands alone on the row.
+TEST_F(RedirectNotices, AFolderAsTheTargetIsNotOverwritten) {
+  std::filesystem::create_directory(drive.path() / "SUB");
+  drive.write("A.TXT", numberedLines(10));
+  showList({"A.TXT"});
+  typed("SUB");
+  keys({keys::enter, asciiKey('y')});
+  redirect.redirectEntryUnderBar();
+  EXPECT_TRUE(shown(13, 9, " File Exist!  Overwrite? (y/n)"));
+  EXPECT_TRUE(shown(13, 8, "No Access" + std::string(23, ' ')));
+  EXPECT_TRUE(std::filesystem::is_directory(drive.path() / "SUB"));
+  EXPECT_EQ(drive.read("A.TXT"), numberedLines(10));
+}
+
+// A full disk: the file size limit makes the host refuse the rest of a write
+// as a full disk would. In a child process, so that the limit stays there.
+TEST_F(RedirectNotices, ADiskFullRemovesThePartialTargetAndKeepsTheSource) {
+  const std::string source = numberedLines(5000);
+  ASSERT_GT(source.size(), 3 * Redirect::chunkSize);
+  drive.write("A.TXT", source);
+  showList({"A.TXT"});
+  typed("OUT.TXT");
+  keys({keys::enter, keys::space});
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 2 * Redirect::chunkSize - 1000;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(100);
+    redirect.redirectEntryUnderBar();
+    int faults = 0;
+    if (!shown(9, 26, " DISK FULL! Save not complete.")) faults |= 1;
+    if (!shown(11, 7, " DELETING FILE ...OUT.TXT")) faults |= 2;
+    if (drive.exists("OUT.TXT")) faults |= 4;
+    if (drive.read("A.TXT") != source) faults |= 8;
+    if (screen.windowDepth() != 0) faults |= 16;
+    _exit(faults);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "the file size limit cannot be set here";
+  // 1 and 2: the notices, 4: the target is still there, 8: the source
+  // changed, 16: a window left open.
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(drive.exists("OUT.TXT"));
+  EXPECT_EQ(drive.read("A.TXT"), source);
+}
+
+}  // namespace
+}  // namespace kf::test

@@ -1,0 +1,96 @@
+// The viewer with the mouse: the buttons of the key line, a held button
+// that repeats at the pace of the scroll delay, and every way back to the
+// list as it was.
+#include <gtest/gtest.h>
+
+#include "viewer/viewer_test_support.h"
+
+namespace kf::test {
+namespace {
+
+struct ButtonCase {
+  std::string name;
+  int col;
+  std::string top;  // row 0 after the click, on 100 lines paged down once
+};
+
+class KeyLineButton : public ViewerTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(KeyLineButton, AClickActsOnce) {
+  view(viewerLines(100));
+  t.key(keys::pgDn);
+  ASSERT_EQ(top(), "line 25");
+  t.click(24, GetParam().col);
+  EXPECT_EQ(top(), GetParam().top);
+  EXPECT_TRUE(viewerOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewer, KeyLineButton,
+                         ::testing::Values(ButtonCase{"PageUp", 20, "line 1"}, ButtonCase{"PageUpRightEdge", 30, "line 1"},
+                                           ButtonCase{"Up", 33, "line 24"}, ButtonCase{"Down", 37, "line 26"},
+                                           ButtonCase{"PageDown", 45, "line 49"}, ButtonCase{"Home", 58, "line 1"},
+                                           ButtonCase{"End", 67, "line 78"}, ButtonCase{"Between", 52, "line 25"},
+                                           ButtonCase{"PastTheButtons", 74, "line 25"}),
+                         [](const auto& info) { return info.param.name; });
+
+struct HeldCase {
+  int scrollSpeed;
+  uint64_t msPerPass;
+};
+
+class HeldDownButton : public ViewerTest, public ::testing::WithParamInterface<HeldCase> {};
+
+// Held on the down button: one line a pass, each pass paced by (101 - speed)
+// delay units, until the last line is on the screen; then nothing more until
+// the button comes up.
+TEST_P(HeldDownButton, ScrollsOneLineAPassToTheEnd) {
+  view(viewerLines(40));
+  t.app().settings.mouseScrollSpeed = static_cast<uint8_t>(GetParam().scrollSpeed);
+  const uint64_t before = t.console().monotonicMs();
+  t.press(24, 37, 1);
+  // 17 lines down, and line 40 with the empty line after it is on row 23.
+  EXPECT_EQ(t.console().monotonicMs() - before, 17 * GetParam().msPerPass);
+  EXPECT_EQ(top(), "line 18");
+  EXPECT_EQ(shownRow(t, 22), "line 40");
+  t.release(24, 37);
+  t.key(keys::up);
+  EXPECT_EQ(top(), "line 17");
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewer, HeldDownButton, ::testing::Values(HeldCase{100, 0}, HeldCase{71, 40}, HeldCase{0, 135}),
+                         [](const auto& info) { return "Speed" + std::to_string(info.param.scrollSpeed); });
+
+struct WayOut {
+  std::string name;
+  std::function<void(TestApp&)> leave;
+};
+
+class LeavingTheViewer : public ViewerTest, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(LeavingTheViewer, ReturnsToTheListAsItWas) {
+  writeOldFile(t, "A.TXT", viewerLines(100));
+  writeOldFile(t, "B.TXT", viewerLines(5));
+  t.startToMainScreen();
+  t.key(keys::down);
+  t.key(keys::space);  // a mark on B.TXT: gone if the list were drawn again
+  t.key(keys::up);
+  const std::string list = screenWithoutFreeSpace(t);
+  openViewer();
+  ASSERT_TRUE(viewerOpen());
+  t.key(keys::pgDn);
+  GetParam().leave(t);
+  EXPECT_EQ(screenWithoutFreeSpace(t), list);
+  EXPECT_EQ(glyphIn(t, 6, 1), 0x11);
+  // The list takes its keys again.
+  t.key(keys::down);
+  EXPECT_EQ(barCell(t), (CellPos{6, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewer, LeavingTheViewer,
+                         ::testing::Values(WayOut{"EscKey", [](TestApp& t) { t.key(keys::esc); }},
+                                           WayOut{"RightClick", [](TestApp& t) { t.rightClick(24, 40); }},
+                                           WayOut{"EscButton", [](TestApp& t) { t.click(24, 3); }}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kf::test
