@@ -78,6 +78,21 @@ class HostileInput : public ::testing::Test {
     return -1;
   }
 
+  // Bytes the program has read so far, files and terminal together.
+  long long bytesRead() {
+    std::istringstream io(slurp("/proc/" + std::to_string(pid) + "/io"));
+    for (std::string line; std::getline(io, line);)
+      if (line.rfind("rchar:", 0) == 0) return std::stoll(line.substr(6));
+    return -1;
+  }
+
+  // Waits until the program has read `count` more bytes than `before`: the
+  // whole paste has reached it.
+  bool waitForRead(long long before, size_t count, int timeoutMs) {
+    return tmux.waitUntil([&](const std::string&) { return bytesRead() - before >= static_cast<long long>(count); },
+                          timeoutMs);
+  }
+
   void paste(const std::string& bytes) {
     const fs::path file = folder / "paste.bin";
     std::ofstream(file, std::ios::binary) << bytes;
@@ -112,7 +127,7 @@ class HostileInput : public ::testing::Test {
   // Whatever the paste left open, Esc closes it; on the file list Esc (as Q)
   // opens the Quit menu, where Y quits.
   void quitWithY() {
-    for (int attempt = 0; attempt < 40 && !fs::exists(folder / "status"); ++attempt) {
+    for (int attempt = 0; attempt < 80 && !fs::exists(folder / "status"); ++attempt) {
       if (quitMenuShown()) {
         tmux.sendKeys({"y"});
       } else if (attempt % 4 == 3) {
@@ -132,7 +147,9 @@ class HostileInput : public ::testing::Test {
 
 TEST_F(HostileInput, AHundredThousandEscBytes) {
   startProgram();
+  const long long before = bytesRead();
   paste(std::string(100000, '\x1b'));
+  ASSERT_TRUE(waitForRead(before, 100000, 60000)) << "read " << bytesRead() - before;
   // The Quit menu opened and closed with the Esc keys that were taken (the
   // keys typed ahead of each are dropped); it may be open at the end.
   ASSERT_TRUE(waitForQuietScreen(30000));
@@ -161,7 +178,9 @@ TEST_F(HostileInput, TenMegabytesOfRandomBytes) {
     c = static_cast<char>(random() & 0xFF);
     if (c == '\x1b' || c == 'Q' || c == 'q') c = ' ';
   }
+  const long long before = bytesRead();
   paste(bytes);
+  ASSERT_TRUE(waitForRead(before, bytes.size(), 120000)) << "read " << bytesRead() - before;
   ASSERT_TRUE(waitForQuietScreen(60000));
   const long peak = peakKb();
   quitWithY();
