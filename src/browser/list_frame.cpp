@@ -9,6 +9,7 @@
 namespace kf {
 
 namespace {
+constexpr uint8_t frameLine = 0xCD, frameJunction = 0xCB;
 constexpr int statusRow = 24;
 constexpr int pathCol = 32;
 constexpr size_t pathWidth = 47;  // columns 32 to 78, inside the frame corner
@@ -53,7 +54,9 @@ void Browser::drawListFrame() {
   screen_.setWindow(0, 0, 24, 79);
   screen_.CurrentAttr = settings_.normalAttr;
   screen_.printAt(2, 0, menuBarMarkup().c_str());
-  screen_.writeCharAttr(0, 38, 0xCB, settings_.normalAttr);
+  // The junction of row 0 stands where a long path runs on: it goes only
+  // where the frame line shows.
+  if (screen_.readCharAt(0, 38) == frameLine) screen_.writeCharAttr(0, 38, frameJunction, settings_.normalAttr);
   info.showFreeSpace();
   drawRootLabel();
   drawStatusLine();

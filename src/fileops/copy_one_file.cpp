@@ -21,7 +21,7 @@ WalkStep FileOperations::copyOneFile() {
     if (keyAscii(*key) == esc) return WalkStep::stop;
   }
   const std::string name = browser_.search.nameString();
-  const std::string target = targetDirectory + name;
+  const std::string target = targetDirectory + targetName(name);
   showProgress(target);
 
   const DosResult<uint16_t> source = dos_.open(name, OpenMode::read);
@@ -59,6 +59,15 @@ WalkStep FileOperations::copyOneFile() {
       writeErrorBox(error);
       return WalkStep::stop;
   }
+}
+
+std::string FileOperations::targetName(const std::string& name) {
+  // The list shows 8.3 names; the copy takes the name the file really has
+  // (its letter case and length), so "notes.txt" does not arrive as
+  // NOTES.TXT nor a long name as its alias.
+  const DosResult<std::string> host = dos_.hostName(name);
+  if (!host.ok() || host.value.empty() || host.value.find_first_of("\\:*?") != std::string::npos) return name;
+  return host.value;
 }
 
 WalkStep FileOperations::checkExistingTarget(uint16_t source, const std::string& target, uint8_t attributes,

@@ -56,6 +56,8 @@ class FileOperations {
   // How a copy of one file ended.
   enum class CopyEnd : uint8_t { copied, diskFull, failed };
   WalkStep copyOneFile();
+  // The name the copy of `name` gets in the target folder.
+  std::string targetName(const std::string& name);
   // The source is open; checks an existing target and asks about it.
   WalkStep checkExistingTarget(uint16_t source, const std::string& target, uint8_t attributes, bool& overwrite);
   CopyEnd copyData(uint16_t source, const std::string& target, bool overwrite, uint16_t& error);

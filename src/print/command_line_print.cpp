@@ -15,6 +15,7 @@
 #include <strings.h>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/host_names.h"
 #include "platform/headless/headless_console.h"
 #include "platform/machine.h"
 #include "platform/printer/printer_device.h"
@@ -151,8 +152,10 @@ class CommandLineJob {
     job_.pageLineCount = 0;
     layout_.beginFile();
     if (settings_.headerOff != 1) {
+      // The name as the user typed it, in the printer's code page.
+      const std::string cp437Name = cp437FromHostName(name);
       std::array<uint8_t, PrintEngineNameSize> shown{};
-      std::memcpy(shown.data(), name.data(), std::min(name.size(), shown.size() - 1));
+      std::memcpy(shown.data(), cp437Name.data(), std::min(cp437Name.size(), shown.size() - 1));
       const auto box = buildHeaderBox(shown.data(), localNow(), file.dateTime(),
                                       settings_.userBoxSet == 1 ? settings_.boxChars : nullptr);
       output_.sendUnskipped(box.data(), box.size());

@@ -51,6 +51,9 @@ class Redirect {
   // Steps of redirectToFile; each reports whether the command goes on.
   bool askForTarget();
   bool openTarget(uint16_t& handle);
+  // After the copy: an agreed overwrite puts the finished copy in place of
+  // the old file, and a copy that did not finish is removed.
+  void finishTarget(CopyEnd end);
   void createFailed(uint16_t error);
   // A message on the row of the second window.
   void showMessage(int col, const char* text, uint8_t attr);
@@ -62,6 +65,12 @@ class Redirect {
   std::string targetName() const;
   std::string sourceName() { return browser_.search.nameString(); }
   bool sourceIsEmpty();
+
+  // The file being written: the target, or for an agreed overwrite a new
+  // file beside it that takes its place only when complete, so that a full
+  // disk or a failed read never costs the old file.
+  std::string writtenName_;
+  bool replacing_ = false;
 
   Screen& screen_;
   Dos& dos_;

@@ -85,7 +85,7 @@ void Redirect::diskFull() {
   const std::string notice = " DELETING FILE ..." + targetName();
   screen_.printAt(11, 7, notice.c_str());
   screen_.beep();
-  dos_.deleteFile(targetName());
+  dos_.deleteFile(writtenName_);
   for (int i = 0; i < 15; ++i) screen_.shortDelay();
   screen_.waitKeyOrClick();
   screen_.waitMouseRelease();

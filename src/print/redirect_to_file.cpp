@@ -122,13 +122,29 @@ bool Redirect::openTarget(uint16_t& handle) {
       if (answer == 'N' || answer == 0x1B) return false;
     }
   }
-  const DosResult<uint16_t> created = dos_.create(target, 0);
+  replacing_ = dos_.getAttributes(target).ok();
+  writtenName_ = target;
+  if (replacing_) writtenName_ = target.substr(0, target.find_last_of("\\/:") + 1);
+  const DosResult<uint16_t> created = replacing_ ? dos_.createTemporary(writtenName_) : dos_.create(target, 0);
   if (!created.ok()) {
     createFailed(created.error);
     return false;
   }
   handle = created.value;
   return true;
+}
+
+void Redirect::finishTarget(CopyEnd end) {
+  if (!replacing_) return;
+  if (end != CopyEnd::done) {
+    dos_.deleteFile(writtenName_);
+    return;
+  }
+  const DosStatus replaced = dos_.replaceFile(writtenName_, targetName());
+  if (!replaced.ok()) {
+    dos_.deleteFile(writtenName_);
+    createFailed(replaced.error);
+  }
 }
 
 void Redirect::redirectToFile() {
@@ -148,6 +164,7 @@ void Redirect::redirectToFile() {
       showMessage(9, " Saving file                  ", screen_.dialogAttr);
       const CopyEnd end = copyFiltered(target);
       if (end != CopyEnd::diskFull) dos_.close(target);
+      finishTarget(end);
       screen_.CursorPos = barCell;
       browser_.paintBar(settings_.cursorAttr);
     }

@@ -216,3 +216,28 @@ TEST(FileListScreen, MoreEntriesThanTheListHoldsShowTheFirst1900AndSaySo) {
 
 }  // namespace
 }  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+// The frame's junction on row 0 must not cover a long path when the frame
+// is drawn again without the header (a print mode key, PgDn).
+TEST(ListFrame, TheJunctionOfRowZeroLeavesALongPathWhole) {
+  TestApp t({.startFolder = "SUBFOLDR/DEEPER"});
+  t.makeFolder("SUBFOLDR/DEEPER");
+  writeOldFile(t, "SUBFOLDR/DEEPER/A.TXT");
+  t.startToMainScreen();
+  const std::string path = t.text(0, 32, 15);
+  ASSERT_EQ(path, "SUBFOLDR\\DEEPER");
+  t.key(asciiKey('1'));
+  EXPECT_EQ(t.text(0, 32, 15), path);
+  // At the root the junction is there.
+  t.key(keys::home);
+  t.key(keys::enter);  // the Dir menu of ".  ROOT"
+  t.key(keys::enter);
+  t.key(asciiKey('2'));
+  EXPECT_EQ(t.charAt(0, 38), 0xCB);
+}
+
+}  // namespace
+}  // namespace kf::test

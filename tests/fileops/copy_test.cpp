@@ -255,6 +255,43 @@ TEST_F(CopyFiles, MoveRemovesTheSourcesAndReadsTheListAgain) {
   EXPECT_EQ(pageNames(t()), (std::vector<std::string>{".", "..", "TWO.TXT"}));
 }
 
+// The list shows 8.3 names; copies and moves keep the names the files have.
+TEST_F(CopyFiles, CopyAndMoveKeepTheHostNamesOfTheFiles) {
+  makeWork();
+  writeOldFile(t(), "WORK/notes.txt", "lower case\n");
+  writeOldFile(t(), "WORK/a long name.text", "long\n");
+  t().makeFolder("DIR");
+  t().makeFolder("MOVED");
+  run();
+  mark("NOTES.TXT");
+  mark("ALONGN~1.TEX");
+  copyTo("\\DIR");
+  EXPECT_EQ(folderNames("DIR"), (std::vector<std::string>{"a long name.text", "notes.txt"}));
+  EXPECT_EQ(content("DIR/notes.txt"), "lower case\n");
+  EXPECT_EQ(modified("DIR/a long name.text"), modified("WORK/a long name.text"));
+
+  mark("NOTES.TXT");
+  moveTo("\\MOVED");
+  EXPECT_EQ(folderNames("MOVED"), (std::vector<std::string>{"notes.txt"}));
+  EXPECT_FALSE(t().exists("WORK/notes.txt"));
+}
+
+// An existing copy under another letter case is the same name: asked, then
+// replaced in place.
+TEST_F(CopyFiles, AnExistingTargetInOtherLetterCaseIsAskedAboutAndReplaced) {
+  makeWork();
+  writeOldFile(t(), "WORK/notes.txt", "new\n");
+  t().writeFile("DIR/NOTES.TXT", "old");
+  run();
+  mark("NOTES.TXT");
+  forgetShown();
+  copyTo("\\DIR");
+  EXPECT_TRUE(shown(6, question));
+  t().key(asciiKey('y'));
+  EXPECT_EQ(folderNames("DIR"), (std::vector<std::string>{"NOTES.TXT"}));
+  EXPECT_EQ(content("DIR/NOTES.TXT"), "new\n");
+}
+
 TEST_F(CopyFiles, MoveKeepsASourceWhoseCopyWasRefused) {
   makeWork();
   t().writeFile("DIR/ONE.TXT", "old one");

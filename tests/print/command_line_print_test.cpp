@@ -88,6 +88,14 @@ TEST_F(CommandLine, TheHeaderNamesTheFileAsGiven) {
   EXPECT_EQ(output().substr(402), "x\n\f");
 }
 
+TEST_F(CommandLine, AUtf8NameIsPrintedInThePrintersCodePage) {
+  files.write("caf\xC3\xA9 \xE2\x82\xAC.txt", "x\n");
+  EXPECT_EQ(run({"--print", outputOption(), "caf\xC3\xA9 \xE2\x82\xAC.txt"}), 0);
+  // \xC3\xA9 is code page 437's 0x82, upper-cased as the header does; the
+  // euro sign has no place there.
+  EXPECT_EQ(output().substr(98, 12), std::string("CAF\x82 ?.TXT  "));
+}
+
 TEST_F(CommandLine, TheSettingsFileIsReadAndTheOptionsWin) {
   SettingsBlock s = SettingsBlock::defaults();
   s.pmode = 3;

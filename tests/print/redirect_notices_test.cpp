@@ -111,5 +111,41 @@ TEST_F(RedirectNotices, ADiskFullRemovesThePartialTargetAndKeepsTheSource) {
   EXPECT_EQ(drive.read("A.TXT"), source);
 }
 
+TEST_F(RedirectNotices, ADiskFullKeepsTheFileTheCopyWasToReplace) {
+  const std::string source = numberedLines(5000);
+  const std::string old = "the old target, kept\r\n";
+  drive.write("A.TXT", source);
+  drive.write("OUT.TXT", old);
+  showList({"A.TXT"});
+  typed("OUT.TXT");
+  keys({keys::enter, asciiKey('y'), keys::space});
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 2 * Redirect::chunkSize - 1000;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(100);
+    redirect.redirectEntryUnderBar();
+    int faults = 0;
+    if (!shown(9, 26, " DISK FULL! Save not complete.")) faults |= 1;
+    if (drive.read("OUT.TXT") != old) faults |= 2;
+    if (drive.read("A.TXT") != source) faults |= 4;
+    _exit(faults);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "the file size limit cannot be set here";
+  // 1: the notice, 2: the old file changed, 4: the source changed.
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(drive.read("OUT.TXT"), old);
+  // Nothing of the cut copy is left beside it.
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(drive.path())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 2u);
+}
+
 }  // namespace
 }  // namespace kf::test

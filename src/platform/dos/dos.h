@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,10 +115,16 @@ class Dos {
   void setFixedDiskSpace(DiskSpace space);
 
   // --- find ------------------------------------------------------------
-  // 4Eh: reads the folder once; the search state lives in bytes 0..20 of the
-  // record, so several records can search at once. Only the name and its NUL
+  // 4Eh: takes the folder's names once (reading it again only when it may
+  // have changed since it was last read) and reports its entries in sorted
+  // host order; the search state lives in bytes 0..20 of the record, so
+  // several records can search at once. Only the name and its NUL
   // are written into the name field. No match or the end: noMoreFiles.
   DosStatus findFirst(const std::string& mask, uint8_t attrMask, FindRecord dta);
+  // As above, reporting only the entries whose attribute byte is exactly
+  // `exactAttr`: a pass that keeps few entries of a big folder looks up only
+  // those, the kind of the others being known from the folder read.
+  DosStatus findFirst(const std::string& mask, uint8_t attrMask, uint8_t exactAttr, FindRecord dta);
   DosStatus findNext(FindRecord dta);                                              // 4Fh
   // The full 64-bit size of the entry the last find reported.
   uint64_t lastFoundSize() const;
@@ -169,6 +176,8 @@ class Dos {
   DosResult<std::string> dosPathOf(const std::string& hostPath);
 
  private:
+  DosStatus startSearch(const std::string& mask, uint8_t attrMask, std::optional<uint8_t> exactAttr, FindRecord dta);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -1,4 +1,12 @@
 // Find First and Find Next (4Eh, 4Fh).
+//
+// Find First takes the folder's names (read again only when the folder may
+// have changed) and Find Next walks them. The kind of each entry comes from
+// the folder read itself where the file system tells it, so that an entry
+// the attribute mask or the exact attribute rules out is passed over without
+// asking the host about it; the entry reported is looked up for its
+// attribute byte, date, time and size.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,9 +32,52 @@ struct FdGuard {
   }
 };
 
+// The attribute byte an entry of this kind has, as far as the kind tells
+// it: a regular file may still turn out read-only. None for links (they are
+// followed) and for kinds the file system did not give.
+std::optional<uint8_t> attributesOfKind(uint8_t kind, bool dotName) {
+  const uint8_t hidden = dotName ? dosAttr::hidden : 0;
+  switch (kind) {
+    case DT_DIR: return dosAttr::directory | hidden;
+    case DT_REG: return dosAttr::archive | hidden;
+    case DT_FIFO:
+    case DT_SOCK:
+    case DT_CHR:
+    case DT_BLK: return dosAttr::system | hidden;
+    default: return std::nullopt;
+  }
+}
+
+// "*.*" and its like: every name matches, no need to look at it.
+bool matchesEveryName(const FcbName& mask) {
+  for (char c : mask)
+    if (c != '?') return false;
+  return true;
+}
+
+bool wanted(const FindSearch& search, uint8_t attr) {
+  return attributesSelected(attr, search.attrMask) && (!search.exactAttr || attr == *search.exactAttr);
+}
+
+// Whether an entry whose attribute the kind tells as `attr` (read-only bit
+// unknown) can be one the search reports.
+bool mayBeWanted(const FindSearch& search, uint8_t attr) {
+  constexpr uint8_t unknownBits = dosAttr::readOnly;
+  if (!attributesSelected(attr, search.attrMask)) return false;
+  return !search.exactAttr || (attr & ~unknownBits) == (*search.exactAttr & ~unknownBits);
+}
+
 }  // namespace
 
 DosStatus Dos::findFirst(const std::string& mask, uint8_t attrMask, FindRecord dta) {
+  return startSearch(mask, attrMask, std::nullopt, dta);
+}
+
+DosStatus Dos::findFirst(const std::string& mask, uint8_t attrMask, uint8_t exactAttr, FindRecord dta) {
+  return startSearch(mask, attrMask, exactAttr, dta);
+}
+
+DosStatus Dos::startSearch(const std::string& mask, uint8_t attrMask, std::optional<uint8_t> exactAttr, FindRecord dta) {
   impl_->machine.activity();
   Impl& d = *impl_;
   auto failed = [&](uint16_t e) { return d.note(DosStatus{false, e}); };
@@ -44,49 +95,84 @@ DosStatus Dos::findFirst(const std::string& mask, uint8_t attrMask, FindRecord d
   struct stat st {};
   if (fstat(dir.fd, &st) != 0) return failed(dosErrorFromErrno(errno));
   int err = 0;
-  const FolderNames* names = d.folders.reread(dir.fd, st, err);
+  FolderNamesRef names = d.folders.current(dir.fd, st, err);
   if (!names) return failed(dosErrorFromErrno(err));
 
-  FcbName pattern = fcbFromMask(syntax.pattern);
-  WriteRules rules = WriteRules::ofFolder(dir.fd);
-  std::vector<FoundEntry> found;
-  auto consider = [&](const std::string& shortName, int dirFd, const char* hostName) {
-    if (!fcbMatches(pattern, fcbFromName(shortName))) return;
-    EntryInfo info;
-    int ignored = 0;
-    if (!inspectEntry(dirFd, hostName, rules, info, ignored)) return;  // gone since the folder was read
-    if (shortName == "." || shortName == "..") info.attr = dosAttr::directory;
-    if (!attributesSelected(info.attr, attrMask)) return;
-    found.push_back(FoundEntry{shortName, info.attr, info.stamp, info.size});
-  };
+  FindSearch search;
+  search.names = names;
+  search.hostFolder = host;
+  search.mask = fcbFromMask(syntax.pattern);
+  search.attrMask = attrMask;
+  search.exactAttr = exactAttr;
+  search.rules = WriteRules::ofFolder(dir.fd);
   // A drive's root has no "." and ".." entries; every other folder lists
   // them first, as directories.
-  if (!folder.value.components.empty()) {
-    consider(".", dir.fd, ".");
-    consider("..", dir.fd, "..");
-  }
-  const std::vector<std::string>& hostNames = names->hostNames();
-  const std::vector<std::string>& shortNames = names->shortNames();
-  for (size_t i = 0; i < hostNames.size(); ++i)
-    if (!shortNames[i].empty()) consider(shortNames[i], dir.fd, hostNames[i].c_str());
+  search.dotsLeft = folder.value.components.empty() ? 0 : 2;
 
   SearchState state;
   state.drive = static_cast<uint8_t>(folder.value.drive + 1);
-  state.mask = pattern;
+  state.mask = search.mask;
   state.attrMask = attrMask;
-  state.id = d.searches.start(std::move(found));
+  state.id = d.searches.start(std::move(search));
   state.next = 0;
   writeSearchState(dta, state);
   return findNext(dta);
 }
 
+bool Dos::Impl::nextFound(FindSearch& search, FoundEntry& out) {
+  auto inspect = [&](const std::string& shortName, const std::string& hostName) {
+    EntryInfo info;
+    int ignored = 0;
+    // An entry gone since the folder was read is passed over.
+    HostLocation where(search.hostFolder + "/" + hostName);
+    if (!where.ok() || !inspectEntry(where.dir(), where.name(), search.rules, info, ignored)) return false;
+    if (shortName == "." || shortName == "..") info.attr = dosAttr::directory;
+    if (!wanted(search, info.attr)) return false;
+    out = FoundEntry{shortName, info.attr, info.stamp, info.size};
+    return true;
+  };
+  while (search.dotsLeft > 0) {
+    const std::string dots = search.dotsLeft-- == 2 ? "." : "..";
+    if (fcbMatches(search.mask, fcbFromName(dots)) && inspect(dots, dots)) return true;
+  }
+
+  FolderNamesRef names = search.names.lock();
+  if (!names) {
+    // The cache let the names go: take them again and go on after the
+    // entry reported last.
+    DosResult<FolderNamesRef> again = folders.names(search.hostFolder);
+    if (!again.ok() || !again.value) return false;
+    names = again.value;
+    search.names = names;
+    search.next = names->lowerBound(search.lastHost);
+    if (search.next < names->size() && names->hostName(search.next) == search.lastHost) ++search.next;
+  }
+  const bool anyName = matchesEveryName(search.mask);
+  while (search.next < names->size()) {
+    const size_t i = search.next++;
+    const std::optional<uint8_t> kindAttr = attributesOfKind(names->kind(i), names->dotName(i));
+    if (kindAttr && !mayBeWanted(search, *kindAttr)) continue;
+    const std::string_view shortName = names->shortName(i);
+    if (shortName.empty() || (!anyName && !fcbMatches(search.mask, fcbFromName(shortName)))) continue;
+    const std::string_view hostName = names->hostName(i);
+    if (!inspect(std::string(shortName), std::string(hostName))) continue;
+    search.lastHost = hostName;
+    return true;
+  }
+  return false;
+}
+
 DosStatus Dos::findNext(FindRecord dta) {
   impl_->machine.activity();
   SearchState state = readSearchState(dta);
-  const FoundEntry* entry = impl_->searches.entry(state.id, state.next);
-  if (!entry) return impl_->note(DosStatus{false, dosError::noMoreFiles});
-  writeFoundEntry(dta, *entry);
-  impl_->lastFoundSize = entry->size;
+  FindSearch* search = impl_->searches.get(state.id);
+  FoundEntry entry;
+  if (!search || !impl_->nextFound(*search, entry)) {
+    if (search) impl_->searches.finish(state.id);
+    return impl_->note(DosStatus{false, dosError::noMoreFiles});
+  }
+  writeFoundEntry(dta, entry);
+  impl_->lastFoundSize = entry.size;
   ++state.next;
   writeSearchState(dta, state);
   return {true};

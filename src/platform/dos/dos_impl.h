@@ -67,6 +67,9 @@ struct Dos::Impl {
   // file not found while its folder exists, path not found otherwise.
   uint16_t hostError(int err, DosAccess access, const std::string& hostPath) const;
 
+  // The next entry `search` reports; false at its end.
+  bool nextFound(FindSearch& search, FoundEntry& out);
+
   // The 8.3 name of `hostName` in the folder at `hostFolder`.
   std::string shortNameOf(const std::string& hostFolder, const std::string& hostName);
 };

@@ -87,11 +87,11 @@ DosResult<ResolvedPath> Dos::Impl::walk(int drive, bool absolute, const std::vec
       continue;
     }
     if (onlyDots(part) || !isTypedNameAllowed(part)) return {{}, dosError::pathNotFound};
-    DosResult<const FolderNames*> names = folders.names(folder);
+    DosResult<FolderNamesRef> names = folders.names(folder);
     if (!names.ok()) return {{}, dosError::pathNotFound};
-    const std::string* host = names.value ? names.value->find(part) : nullptr;
-    bool matched = host != nullptr;
-    std::string name = host ? *host : asTyped(part);
+    const std::optional<size_t> host = names.value ? names.value->find(part) : std::nullopt;
+    bool matched = host.has_value();
+    std::string name = host ? std::string(names.value->hostName(*host)) : asTyped(part);
     if (!names.value) {
       // A folder that can be passed but not listed: the upper-case name
       // shown for a lower-case host name leads back to it.
@@ -116,10 +116,10 @@ uint16_t Dos::Impl::hostError(int err, DosAccess access, const std::string& host
 }
 
 std::string Dos::Impl::shortNameOf(const std::string& hostFolder, const std::string& hostName) {
-  DosResult<const FolderNames*> names = folders.names(hostFolder);
+  DosResult<FolderNamesRef> names = folders.names(hostFolder);
   if (names.ok() && names.value) {
-    const std::string& shortName = names.value->shortName(hostName);
-    if (!shortName.empty()) return shortName;
+    const std::string_view shortName = names.value->shortName(hostName);
+    if (!shortName.empty()) return std::string(shortName);
   }
   std::string upper = upperAscii(hostName);
   return isShortName(upper) ? upper : makeShortAlias(hostName, 1);

@@ -63,22 +63,19 @@ void writeFoundEntry(FindRecord dta, const FoundEntry& entry) {
   dta.bytes[FindRecord::nameOffset + length] = 0;
 }
 
-uint32_t FindSearches::start(std::vector<FoundEntry> entries) {
+uint32_t FindSearches::start(FindSearch search) {
   uint32_t id = nextId_++;
   if (nextId_ == 0) nextId_ = 1;
-  searches_.emplace(id, std::move(entries));
+  searches_.emplace(id, std::move(search));
   while (searches_.size() > liveLimit) searches_.erase(searches_.begin());
   return id;
 }
 
-const FoundEntry* FindSearches::entry(uint32_t id, uint32_t index) {
+FindSearch* FindSearches::get(uint32_t id) {
   auto it = searches_.find(id);
-  if (it == searches_.end()) return nullptr;
-  if (index >= it->second.size()) {
-    searches_.erase(it);
-    return nullptr;
-  }
-  return &it->second[index];
+  return it == searches_.end() ? nullptr : &it->second;
 }
+
+void FindSearches::finish(uint32_t id) { searches_.erase(id); }
 
 }  // namespace kf

@@ -1,13 +1,16 @@
 #pragma once
-// Find First/Next: a search reads its folder once into a list of the
-// matching entries; the find record carries the search's id and position in
-// its reserved bytes, so Find Next walks that list.
+// Find First/Next: a search takes its folder's names once and walks them;
+// the find record carries the search's id and position in its reserved
+// bytes, so Find Next goes on with that search.
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/entry_info.h"
+#include "platform/dos/folder_names.h"
 #include "platform/dos/short_names.h"
 
 namespace kf {
@@ -40,17 +43,32 @@ SearchState readSearchState(FindRecord dta);
 // Attribute, time, date, size (clamped to 32 bits) and the ASCIIZ name.
 void writeFoundEntry(FindRecord dta, const FoundEntry& entry);
 
+// One search between Find First and its end. It walks the folder's names in
+// sorted host order and looks at the host entry only for names that match
+// and whose kind, as the folder read gave it, does not rule them out.
+struct FindSearch {
+  std::weak_ptr<const FolderNames> names;  // dropped with the folder cache's copy
+  std::string hostFolder;                  // to read the names again then
+  FcbName mask{};
+  uint8_t attrMask = 0;
+  std::optional<uint8_t> exactAttr;        // report only this attribute byte
+  WriteRules rules;
+  int dotsLeft = 0;                        // "." and ".." still to report
+  size_t next = 0;                         // the entry to look at next
+  std::string lastHost;                    // the host name reported last
+};
+
 class FindSearches {
  public:
-  // Keeps the entries of a new search; the oldest is dropped past the limit.
-  uint32_t start(std::vector<FoundEntry> entries);
-  // The entry at `index` of search `id`; null past the end or for an unknown
-  // search (a finished search is dropped).
-  const FoundEntry* entry(uint32_t id, uint32_t index);
+  // Keeps a new search; the oldest is dropped past the limit.
+  uint32_t start(FindSearch search);
+  // The search `id`; null for an unknown (finished or dropped) one.
+  FindSearch* get(uint32_t id);
+  void finish(uint32_t id);
 
  private:
   static constexpr size_t liveLimit = 16;
-  std::map<uint32_t, std::vector<FoundEntry>> searches_;
+  std::map<uint32_t, FindSearch> searches_;
   uint32_t nextId_ = 1;
 };
 

@@ -25,9 +25,23 @@ struct AliasBasis {
 };
 AliasBasis aliasBasis(std::string_view hostName);
 
+// The same basis in fixed buffers, for the many aliases of a big folder.
+struct AliasParts {
+  char name[8];
+  uint8_t nameLength = 0;  // 1 to 8
+  char ext[3];
+  uint8_t extLength = 0;   // 0 to 3
+};
+AliasParts aliasParts(std::string_view hostName);
+// Writes the alias NAME~N.EXT of `parts` into `out` (16 bytes; 12 are used
+// while N is below 1,000,000) and returns its length; the same name as
+// makeShortAlias.
+size_t writeShortAlias(const AliasParts& parts, unsigned n, char* out);
+
 // NAME~N.EXT for the n-th (1-based) host name sharing a basis, as VFAT makes
 // them: the name part is cut so that the tail fits in 8 characters.
 std::string makeShortAlias(std::string_view hostName, unsigned n);
+std::string makeShortAlias(const AliasBasis& basis, unsigned n);
 
 // Whether a typed path component may name a host entry that is created or
 // looked up as typed: no control characters, wildcards or characters DOS

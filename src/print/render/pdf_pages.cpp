@@ -90,10 +90,9 @@ struct PdfPages::Impl {
   bool lastBold = false;
   float lastPitch = 0;
 
-  // The run being gathered for one show call.
-  std::string utf8;
+  // The run being gathered for one show call. The font's own character map
+  // tells a reader which character each glyph is, so the text stays text.
   std::vector<cairo_glyph_t> glyphs;
-  std::vector<cairo_text_cluster_t> clusters;
 
   static cairo_status_t writeOut(void* closure, const unsigned char* data, unsigned int length) {
     auto* self = static_cast<Impl*>(closure);
@@ -117,7 +116,9 @@ struct PdfPages::Impl {
     auto found = fonts.find(key);
     if (found != fonts.end()) return found->second;
     cairo_matrix_t matrix, identity;
-    cairo_matrix_init_scale(&matrix, fontSize * pitch / picaPitch, fontSize);
+    // The page is drawn in sheet units, so the font carries the placement's scale.
+    const double size = fontSize * place.scale;
+    cairo_matrix_init_scale(&matrix, size * pitch / picaPitch, size);
     cairo_matrix_init_identity(&identity);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -131,21 +132,14 @@ struct PdfPages::Impl {
   void flushRun(FontAtPitch& font) {
     if (glyphs.empty()) return;
     cairo_set_scaled_font(cr, font.font);
-    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
-                           static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
-                           static_cast<cairo_text_cluster_flags_t>(0));
-    utf8.clear();
+    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
     glyphs.clear();
-    clusters.clear();
   }
 
   void add(FontAtPitch& font, const StruckGlyph& g, double dx, double dy) {
     const unsigned long index = font.glyphOf(g.ch);
     if (index == noGlyph) return;
-    const size_t before = utf8.size();
-    appendUtf8(utf8, g.ch);
-    glyphs.push_back({index, g.x + dx, g.baseline + dy});
-    clusters.push_back({static_cast<int>(utf8.size() - before), 1});
+    glyphs.push_back({index, place.left + (g.x + dx) * place.scale, place.top + (g.baseline + dy) * place.scale});
   }
 };
 
@@ -181,22 +175,39 @@ void PdfPages::page(const PrintedPage& page) {
   Impl& m = *impl_;
   if (m.writeFailed || !m.cr) return;
   cairo_t* cr = m.cr;
-  cairo_save(cr);
-  cairo_translate(cr, m.place.left, m.place.top);
-  cairo_scale(cr, m.place.scale, m.place.scale);
+  // Positions are worked out here in sheet units, so that cairo has no
+  // transformation to apply to each glyph.
+  const Placement& at = m.place;
   cairo_set_source_rgb(cr, 0, 0, 0);
 
   // One pass per way of striking, each gathering runs of one font.
   FontAtPitch* current = nullptr;
+  uint8_t currentWeight = 0;
+  float currentPitch = 0;
   auto strikeAll = [&](auto wanted, double dx, double dy) {
+    // Blanks go out between the words of a line, never ahead of its first
+    // one: a reader places a line by where its text begins.
+    float lineBaseline = -1;
+    bool lineHasText = false;
     for (const StruckGlyph& g : page.glyphs) {
-      if (g.ch == U' ' || !wanted(g)) continue;
-      FontAtPitch& font = m.fontFor((g.style & strikeStyle::bold) != 0, g.pitch);
-      if (&font != current) {
-        if (current) m.flushRun(*current);
-        current = &font;
+      if (g.baseline != lineBaseline) {
+        lineBaseline = g.baseline;
+        lineHasText = false;
       }
-      m.add(font, g, dx, dy);
+      if (g.ch == U' ' && !lineHasText) continue;
+      lineHasText = true;
+      if (!wanted(g)) continue;
+      const uint8_t weight = g.style & strikeStyle::bold;
+      if (!current || weight != currentWeight || g.pitch != currentPitch) {
+        FontAtPitch& font = m.fontFor(weight != 0, g.pitch);
+        currentWeight = weight;
+        currentPitch = g.pitch;
+        if (&font != current) {
+          if (current) m.flushRun(*current);
+          current = &font;
+        }
+      }
+      m.add(*current, g, dx, dy);
     }
     if (current) m.flushRun(*current);
   };
@@ -210,12 +221,12 @@ void PdfPages::page(const PrintedPage& page) {
   for (const StruckGlyph& g : page.glyphs) {
     if ((page.styles & strikeStyle::underline) == 0) break;
     if ((g.style & strikeStyle::underline) == 0) continue;
-    cairo_rectangle(cr, g.x, g.baseline + underlineDrop, g.pitch, underlineWidth);
+    cairo_rectangle(cr, at.left + g.x * at.scale, at.top + (g.baseline + underlineDrop) * at.scale, g.pitch * at.scale,
+                    underlineWidth * at.scale);
     underlined = true;
   }
   if (underlined) cairo_fill(cr);
 
-  cairo_restore(cr);
   cairo_show_page(cr);
 }
 

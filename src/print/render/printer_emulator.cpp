@@ -209,10 +209,10 @@ void PrinterEmulator::strike(char32_t ch) {
     if (struck_[cell] != 0) style |= strikeStyle::overstrike;
     struck_[cell] = 1;
   }
-  if (ch != U' ' || underline_) {
-    page_.glyphs.push_back({x_, lineTop_ + baselineOffset, width, ch, style});
-    page_.styles |= style;
-  }
+  // Blanks are kept too: the words of a line then go out as one run of text
+  // instead of a position for each word.
+  page_.glyphs.push_back({x_, lineTop_ + baselineOffset, width, ch, style});
+  page_.styles |= style;
   pageTouched_ = true;
   x_ += width;
 }

@@ -10,7 +10,7 @@ namespace {
 
 std::map<std::string, std::string> namesOf(const FolderNames& f) {
   std::map<std::string, std::string> out;
-  for (const std::string& host : f.hostNames()) out[host] = f.shortName(host);
+  for (size_t i = 0; i < f.size(); ++i) out[std::string(f.hostName(i))] = f.shortName(f.hostName(i));
   return out;
 }
 
@@ -68,11 +68,12 @@ TEST(FolderNames, FindsTypedNamesByAliasThenHostName) {
       {"X.TXT", "X.TXT"},         {"nothing.txt", nullptr},
   };
   for (const Case& c : cases) {
-    const std::string* host = f.find(c.typed);
+    const std::optional<size_t> found = f.find(c.typed);
+    const std::string host = found ? std::string(f.hostName(*found)) : "null";
     if (!c.host)
-      EXPECT_EQ(host, nullptr) << c.typed;
+      EXPECT_FALSE(found) << c.typed;
     else
-      EXPECT_TRUE(host && *host == c.host) << c.typed << " -> " << (host ? *host : "null");
+      EXPECT_TRUE(found && host == c.host) << c.typed << " -> " << host;
   }
 }
 

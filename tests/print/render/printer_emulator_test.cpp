@@ -54,7 +54,8 @@ TEST(PrinterEmulator, CarriageReturnLineFeedAndTabsPlaceTextAtItsColumns) {
 TEST(PrinterEmulator, OverstrikeIsMarkedOnTheSecondStrikeOnly) {
   const Sheets s = print("word word\r     word\r\n");
   int over = 0, plain = 0;
-  for (const StruckGlyph& g : s.pages[0].glyphs) ((g.style & strikeStyle::overstrike) ? over : plain)++;
+  for (const StruckGlyph& g : s.pages[0].glyphs)
+    if (g.ch != U' ') ((g.style & strikeStyle::overstrike) ? over : plain)++;
   EXPECT_EQ(over, 4);
   EXPECT_EQ(plain, 8);
 }
