@@ -4,6 +4,7 @@
 // the folder is read in, and keeps a name for as long as its host name
 // stays.
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -32,11 +33,11 @@ std::vector<std::string> hostNamesOf(const std::string& text) {
 void checkFolder(const kf::FolderNames& folder, const std::vector<std::string>& hosts) {
   std::set<std::string> shorts;
   for (const std::string& host : hosts) {
-    const std::string& s = folder.shortName(host);
+    const std::string_view s = folder.shortName(std::string_view(host));
     KF_FUZZ_CHECK(kf::isShortName(s), "every host name has a valid short name");
     KF_FUZZ_CHECK(shorts.insert(kf::upperAscii(s)).second, "short names are distinct ignoring case");
-    const std::string* back = folder.find(s);
-    KF_FUZZ_CHECK(back && *back == host, "a short name leads back to its host name");
+    const std::optional<size_t> back = folder.find(s);
+    KF_FUZZ_CHECK(back && folder.hostName(*back) == host, "a short name leads back to its host name");
   }
 }
 
@@ -67,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kf::FolderNames other;
   other.update(shuffled);
   for (const std::string& host : hosts)
-    KF_FUZZ_CHECK(other.shortName(host) == read.shortName(host), "names do not depend on the reading order");
+    KF_FUZZ_CHECK(other.shortName(std::string_view(host)) == read.shortName(std::string_view(host)),
+                  "names do not depend on the reading order");
 
   // Half of the names go, the rest keep their short names, and the ones
   // that come back get names again.
@@ -79,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   changing.update(kept);
   checkFolder(changing, kept);
   for (const std::string& host : kept)
-    KF_FUZZ_CHECK(changing.shortName(host) == read.shortName(host), "a name stays while its host name stays");
+    KF_FUZZ_CHECK(changing.shortName(std::string_view(host)) == read.shortName(std::string_view(host)),
+                  "a name stays while its host name stays");
   changing.update(hosts);
   checkFolder(changing, hosts);
   return 0;
