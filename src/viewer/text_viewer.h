@@ -20,6 +20,9 @@ class TextViewer {
  public:
   static constexpr int linesPerPage = 24;
   static constexpr int keyLineRow = 24;
+  // A button of the key line acts once at the press and repeats only when
+  // it is still held this long after, as keys repeat: a click acts once.
+  static constexpr int repeatDelayMs = 400;
 
   TextViewer(Screen& screen, Dos& dos, SettingsBlock& settings, ProgramState& shell, Browser& browser);
 
@@ -67,7 +70,12 @@ class TextViewer {
   // A left click on the key line, with its redraw: false when it leaves
   // the viewer.
   bool actOnClick();
+  // After the first action of a press: waits the repeat delay, or until
+  // the button comes up.
+  void holdBeforeRepeat();
   void leave();
+
+  bool buttonHeld_ = false;  // the left button was down at the last look
 
   Screen& screen_;
   Dos& dos_;

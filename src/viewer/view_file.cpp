@@ -78,6 +78,7 @@ void TextViewer::redraw() {
 }
 
 void TextViewer::commandLoop() {
+  buttonHeld_ = false;
   for (;;) {
     if (endState_ != EndState::inside) {
       window_.workFromTopLine();
@@ -95,9 +96,13 @@ void TextViewer::commandLoop() {
         return;
       }
       if (screen_.leftDown) {
+        const bool freshPress = !buttonHeld_;
+        buttonHeld_ = true;
         if (!actOnClick()) return;
+        if (freshPress) holdBeforeRepeat();
         continue;
       }
+      buttonHeld_ = false;
     }
     const std::optional<KeyCode> key = screen_.keyWaiting();
     if (!key) continue;
@@ -127,6 +132,21 @@ void TextViewer::actOnKey(KeyCode key) {
     case scan::end: viewEnd(); break;
     default: break;
   }
+}
+
+void TextViewer::holdBeforeRepeat() {
+  constexpr int stepMs = 40;
+  for (int waited = 0; waited < repeatDelayMs; waited += stepMs) {
+    screen_.machine().delayMs(stepMs);
+    screen_.pollMouse();
+    if (!screen_.leftDown) {
+      buttonHeld_ = false;
+      return;
+    }
+  }
+  // A timed wait, not an idle one: the next look at the mouse must not
+  // wait for input.
+  screen_.machine().activity();
 }
 
 bool TextViewer::actOnClick() {

@@ -178,6 +178,13 @@ void TestApp::click(int row, int col) {
   resumeAndWait();
 }
 
+void TestApp::slowClick(int row, int col, uint64_t heldMs) {
+  feed(InputEvent::ofMouse(row, col, 0));
+  feed(InputEvent::ofMouse(row, col, 1));
+  console_.feedAt(console_.monotonicMs() + heldMs, InputEvent::ofMouse(row, col, 0));
+  resumeAndWait();
+}
+
 void TestApp::rightClick(int row, int col) {
   feed(InputEvent::ofMouse(row, col, 0));
   feed(InputEvent::ofMouse(row, col, 2));

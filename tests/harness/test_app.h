@@ -67,6 +67,9 @@ class TestApp {
   void rightClick(int row, int col);
   void press(int row, int col, uint8_t buttons);
   void release(int row, int col);
+  // A left click whose release comes `heldMs` of the program's time after
+  // the press.
+  void slowClick(int row, int col, uint64_t heldMs);
 
   bool exited() const;
   int exitCode() const { return exitCode_; }

@@ -40,21 +40,35 @@ struct HeldCase {
 
 class HeldDownButton : public ViewerTest, public ::testing::WithParamInterface<HeldCase> {};
 
-// Held on the down button: one line a pass, each pass paced by (101 - speed)
-// delay units, until the last line is on the screen; then nothing more until
-// the button comes up.
+// Held on the down button: one line at the press, then, once the button is
+// still down after the repeat delay, one line a pass, each pass paced by
+// (101 - speed) delay units, until the last line is on the screen; then
+// nothing more until the button comes up.
 TEST_P(HeldDownButton, ScrollsOneLineAPassToTheEnd) {
   view(viewerLines(40));
   t.app().settings.mouseScrollSpeed = static_cast<uint8_t>(GetParam().scrollSpeed);
   const uint64_t before = t.console().monotonicMs();
   t.press(24, 37, 1);
   // 17 lines down, and line 40 with the empty line after it is on row 23.
-  EXPECT_EQ(t.console().monotonicMs() - before, 17 * GetParam().msPerPass);
+  EXPECT_EQ(t.console().monotonicMs() - before, TextViewer::repeatDelayMs + 17 * GetParam().msPerPass);
   EXPECT_EQ(top(), "line 18");
   EXPECT_EQ(shownRow(t, 22), "line 40");
   t.release(24, 37);
   t.key(keys::up);
   EXPECT_EQ(top(), "line 17");
+}
+
+// A click acts once, even when the button comes up a while after the press
+// (a slow hand, or a terminal slow to report it); held past the repeat
+// delay, it repeats.
+TEST_F(ViewerTest, AClickOnAButtonActsOnceAndAHeldOneRepeats) {
+  view(viewerLines(100));
+  t.slowClick(24, 37, 300);
+  EXPECT_EQ(top(), "line 2");
+  t.slowClick(24, 45, 300);
+  EXPECT_EQ(top(), "line 26");
+  t.slowClick(24, 37, TextViewer::repeatDelayMs + 400);
+  EXPECT_GT(top(), "line 27");
 }
 
 INSTANTIATE_TEST_SUITE_P(Viewer, HeldDownButton, ::testing::Values(HeldCase{100, 0}, HeldCase{71, 40}, HeldCase{0, 135}),

@@ -32,8 +32,27 @@ void HeadlessConsole::present(const VideoMemory& video, PointerCell pointer) {
   if (onPresent_) onPresent_(video, pointer);
 }
 
+void HeadlessConsole::feedAt(uint64_t atMs, const InputEvent& e) {
+  auto at = timed_.begin();
+  while (at != timed_.end() && at->first <= atMs) ++at;
+  timed_.insert(at, {atMs, e});
+}
+
+void HeadlessConsole::takeDueEvents() {
+  while (!timed_.empty() && timed_.front().first <= clockMs_) {
+    queue_.push_back(timed_.front().second);
+    timed_.pop_front();
+  }
+}
+
 std::optional<InputEvent> HeadlessConsole::nextEvent(int timeoutMs) {
   if (timeoutMs != 0) lastWaitTimeout_ = timeoutMs;
+  takeDueEvents();
+  // Waiting with nothing to do: the clock runs on to the next timed event.
+  if (queue_.empty() && timeoutMs < 0 && !timed_.empty()) {
+    clockMs_ = timed_.front().first;
+    takeDueEvents();
+  }
   if (queue_.empty() && timeoutMs < 0 && onIdle_) onIdle_();
   if (queue_.empty()) {
     if (timeoutMs > 0) clockMs_ += static_cast<uint64_t>(timeoutMs);

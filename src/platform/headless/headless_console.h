@@ -32,6 +32,9 @@ class HeadlessConsole : public Console {
   void setStartTime(const LocalTime& t);
 
   void feed(const InputEvent& e) { queue_.push_back(e); }
+  // An event that arrives once the virtual clock reaches `atMs` (a slow
+  // hand: a button let go some time after it was pressed).
+  void feedAt(uint64_t atMs, const InputEvent& e);
   bool queueEmpty() const { return queue_.empty(); }
 
   // Called when the program waits for input without a time limit and
@@ -52,7 +55,10 @@ class HeadlessConsole : public Console {
   int lastWaitTimeout() const { return lastWaitTimeout_; }
 
  private:
+  void takeDueEvents();
+
   std::deque<InputEvent> queue_;
+  std::deque<std::pair<uint64_t, InputEvent>> timed_;  // in order of their time
   std::function<void()> onIdle_;
   std::function<void(const VideoMemory&, PointerCell)> onPresent_;
   uint64_t clockMs_ = 0;
