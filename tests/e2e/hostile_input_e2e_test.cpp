@@ -127,7 +127,7 @@ class HostileInput : public ::testing::Test {
   // Whatever the paste left open, Esc closes it; on the file list Esc (as Q)
   // opens the Quit menu, where Y quits.
   void quitWithY() {
-    for (int attempt = 0; attempt < 80 && !fs::exists(folder / "status"); ++attempt) {
+    for (int attempt = 0; attempt < 50 && !fs::exists(folder / "status"); ++attempt) {
       if (quitMenuShown()) {
         tmux.sendKeys({"y"});
       } else if (attempt % 4 == 3) {
@@ -180,8 +180,10 @@ TEST_F(HostileInput, TenMegabytesOfRandomBytes) {
   }
   const long long before = bytesRead();
   paste(bytes);
-  ASSERT_TRUE(waitForRead(before, bytes.size(), 120000)) << "read " << bytesRead() - before;
-  ASSERT_TRUE(waitForQuietScreen(60000));
+  // The waits stay within the test's time limit, so that a stall shows
+  // the screen instead of a timeout.
+  ASSERT_TRUE(waitForRead(before, bytes.size(), 50000)) << "read " << bytesRead() - before << "\n" << tmux.capture();
+  ASSERT_TRUE(waitForQuietScreen(25000)) << tmux.capture();
   const long peak = peakKb();
   quitWithY();
   EXPECT_EQ(slurp(folder / "status"), "0\n");
