@@ -7,6 +7,7 @@ namespace kf {
 namespace {
 constexpr uint64_t paintPaceMs = 30;  // at most one frame this often while busy
 constexpr uint32_t busyCheckStride = 256;  // busy input checks between looks at the console
+constexpr size_t maxPendingEvents = 65536;  // input taken from the console ahead of the program
 }  // namespace
 
 Machine::Machine(Console& console, bool mouseAvailable) : console_(console), mouseAvailable_(mouseAvailable) {
@@ -189,8 +190,15 @@ void Machine::pump(bool idle, bool mouseCheck) {
   }
 }
 
-void Machine::collectReadyEvents() {
-  while (auto e = console_.nextEvent(0)) pending_.push_back(*e);
+bool Machine::collectReadyEvents() {
+  // What does not fit waits in the console (and the terminal), so that a
+  // huge paste costs no memory here.
+  while (pending_.size() < maxPendingEvents) {
+    std::optional<InputEvent> e = console_.nextEvent(0);
+    if (!e) return false;
+    pending_.push_back(*e);
+  }
+  return true;
 }
 
 void Machine::inputCheck(bool mouseCheck) {
@@ -237,11 +245,15 @@ KeyCode Machine::readKey() {
 }
 
 void Machine::flushKeys() {
-  // What the console holds was typed before this call as well.
-  collectReadyEvents();
+  // What the console holds was typed before this call as well. It is taken
+  // in bounded steps, so that dropping a huge paste costs no memory; mouse
+  // reports stay, so that no press or release is lost.
+  for (bool more = true; more && pending_.size() < maxPendingEvents;) {
+    more = collectReadyEvents();
+    std::erase_if(pending_, [](const InputEvent& e) { return e.kind == InputEvent::Kind::key; });
+  }
   keyBuffer_.clear();
   typeAhead_.clear();
-  std::erase_if(pending_, [](const InputEvent& e) { return e.kind == InputEvent::Kind::key; });
 }
 
 bool Machine::pauseForInput(int ms) {

@@ -112,8 +112,9 @@ class Machine {
   void apply(const InputEvent& e);
   // Moves waiting keys into the buffer while it has room.
   void refillKeyBuffer();
-  // Takes what the console has ready, without waiting.
-  void collectReadyEvents();
+  // Takes what the console has ready, without waiting, up to a bound; true
+  // when the bound stopped it.
+  bool collectReadyEvents();
   void suspendProgram();
   PointerCell pointerCell() const;
 

@@ -63,6 +63,7 @@ class HostFile {
       }
     }
   }
+  bool stat(struct stat& st) const { return fstat(fd_, &st) == 0; }
   DosDateTime dateTime() const {
     struct stat st {};
     if (fstat(fd_, &st) != 0) return {};
@@ -162,8 +163,14 @@ class CommandLineJob {
       job_.pageLineCount = 5;
     }
     bool firstByte = true;
+    // Only the bytes the file holds now: the output file itself would grow
+    // for ever.
+    struct stat st {};
+    uint64_t left = file.stat(st) && S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : UINT64_MAX;
     for (;;) {
-      const ssize_t got = file.read(buffer_.get(), chunkSize);
+      const size_t want = static_cast<size_t>(std::min<uint64_t>(chunkSize, left));
+      if (want == 0) break;
+      const ssize_t got = file.read(buffer_.get(), want);
       if (got < 0) {
         err_ << "kestrafon: " << name << ": " << std::strerror(file.error()) << "\n";
         return FileResult::failed;

@@ -1,6 +1,9 @@
 // Printing one file of a job: the progress strip, the header box, the bytes
 // through the layout rules, and after every byte the printer fault and the
 // keyboard.
+#include <algorithm>
+#include <cstdint>
+
 #include "print/header_box.h"
 #include "print/print_engine.h"
 #include "print/render/text_encoding.h"
@@ -119,13 +122,22 @@ PrintEngine::FileEnd PrintEngine::printFile() {
   // The printer is written out at every page break (and when much has
   // gathered), so that a failure shows on the page where it happened.
   uint16_t pageWritten = job.pageNumber;
+  // Only the bytes the file holds now: a file that grows while it is
+  // printed (the printer file itself, say, when it is marked too) would
+  // otherwise never end.
+  const DosResult<uint64_t> size = dos_.seek(handle, 0, SeekFrom::end);
+  dos_.seek(handle, 0, SeekFrom::start);
+  uint64_t left = size.ok() ? size.value : UINT64_MAX;
   for (;;) {
-    const DosResult<uint32_t> got = dos_.read(handle, transferBuffer_.data(), chunkSize);
+    const uint32_t want = static_cast<uint32_t>(std::min<uint64_t>(chunkSize, left));
+    if (want == 0) break;
+    const DosResult<uint32_t> got = dos_.read(handle, transferBuffer_.data(), want);
     if (!got.ok()) {
       dos_.close(handle);
       return FileEnd::readFailed;
     }
     if (got.value == 0) break;
+    left -= got.value;
     if (firstByte) {
       if (printer_.rendersPages()) printer_.markText(looksLikeUtf8(transferBuffer_.data(), got.value));
       layout_.beforeFirstByte();

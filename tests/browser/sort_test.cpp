@@ -67,8 +67,9 @@ TEST(SortGroup, LeavesTheKeyOffsetsOfTheLastPairInExtensionMode) {
   sortGroup(entries.data(), 3, GroupKind::files, s);
   // Sorted: NOEXT (key at 9), AB.DOC (dot at 2), ABCDEF.TXT (dot at 6).
   EXPECT_EQ(nameOf(entries[2]), "ABCDEF.TXT");
-  EXPECT_EQ(s.sortKeyStart, 2);
-  EXPECT_EQ(s.sortKeyStart2, 6);
+  // Packed 16-bit fields are compared as values: a reference to one would be misaligned.
+  EXPECT_EQ(int{s.sortKeyStart}, 2);
+  EXPECT_EQ(int{s.sortKeyStart2}, 6);
 }
 
 // The exchange sort exactly as it is described: passes over every adjacent
@@ -119,8 +120,8 @@ TEST(SortGroup, GivesTheOrderOfTheExchangeSortForRandomNames) {
     exchangeSort(expected, kind, b);
     sortGroup(entries.data(), count, kind, a);
     for (int i = 0; i < count; ++i) ASSERT_EQ(nameOf(entries[i]), nameOf(expected[i])) << "round " << round;
-    EXPECT_EQ(a.sortKeyStart, b.sortKeyStart) << "round " << round;
-    EXPECT_EQ(a.sortKeyStart2, b.sortKeyStart2) << "round " << round;
+    EXPECT_EQ(int{a.sortKeyStart}, int{b.sortKeyStart}) << "round " << round;
+    EXPECT_EQ(int{a.sortKeyStart2}, int{b.sortKeyStart2}) << "round " << round;
   }
 }
 
@@ -148,8 +149,8 @@ TEST_F(SortToggle, CtrlXCyclesExtensionNoneAndAlphabetical) {
   t.key(ctrlKey('X'));
   EXPECT_EQ(pageNames(t), (Names{"ADIR", "ZDIR", "ALPHA.TXT", "BETA.C", "GAMMA", "MID.TXT", "ZED.C"}));
   EXPECT_STREQ(sortMessage(t.app().settings.sortMessageRef), "Alpha sort on");
-  EXPECT_EQ(t.app().settings.sortKeyLength, 12);
-  EXPECT_EQ(t.app().settings.sortKeyStart, 0);
+  EXPECT_EQ(int{t.app().settings.sortKeyLength}, 12);
+  EXPECT_EQ(int{t.app().settings.sortKeyStart}, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
+#include "harness/sanitizers.h"
 #include "harness/test_names.h"
 
 namespace kf::e2e {
@@ -156,6 +157,7 @@ TEST_F(ProgramInTmux, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
 }
 
 TEST_F(ProgramInTmux, WaitingForAKeyUsesNoCpuAndLittleMemory) {
+  if (kf::test::underSanitizers) GTEST_SKIP() << "CPU time and memory are the sanitizers' here, not the program's";
   startProgram();
   toMainScreen();
   const int pid = programPid();

@@ -76,7 +76,8 @@ Outcome run(const LayoutSetup& setup, const std::string& text, bool blocks, std:
       const size_t n = std::min(chunk(chunking), text.size() - at);
       const size_t taken = layout.handleBytes(bytes + at, n);
       at += taken;
-      if (taken < n) break;
+      // A job that ends on the last byte of a block takes the whole block.
+      if (taken < n || job.stopAfterPage) break;
     } else if (!layout.handleByte(bytes[at++])) {
       break;
     }
@@ -132,6 +133,30 @@ TEST(LayoutPaths, CountingReachesThePageNumberOfPrinting) {
       EXPECT_EQ(printed.job.pageNumber, counted.job.pageNumber) << "pmode " << int(pmode);
       EXPECT_GT(counted.job.pageNumber, 5);
     }
+}
+
+// Found by the print rules fuzz target: a range whose last page ends on the
+// last byte of a block takes the whole block, so the end of the job is told
+// by the job, which the command-line print asks after every block.
+TEST(LayoutPaths, ARangeThatEndsOnTheLastByteOfABlockSaysSoInTheJob) {
+  PrinterCapture capture;
+  capture.device.open();
+  SettingsBlock settings = SettingsBlock::defaults();
+  settings.pmode = 1;
+  settings.filterOn = 0;  // the form feed of the text ends the page
+  PrintJob job;
+  job.startPage = 1;
+  job.lastPage = 1;
+  job.rangeActive = true;
+  job.pageNumber = 1;
+  const bool formFeedsOff = false;
+  PrinterOutput output(settings, job, capture.device);
+  PageLayout layout(job, settings, &output, formFeedsOff);
+  layout.beginFile();
+  layout.beforeFirstByte();
+  const std::string text = "page one\r\n\x0C";
+  EXPECT_EQ(layout.handleBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size()), text.size());
+  EXPECT_TRUE(job.stopAfterPage);
 }
 
 }  // namespace

@@ -187,5 +187,28 @@ TEST_F(ListPrint, AMarkedFileGoneFromTheDiskEndsTheJobAndTheListIsReadAgain) {
   EXPECT_EQ(printed(), "");
 }
 
+// Found by the whole-program fuzz target: the printer file itself printed
+// (it lies in the start folder, so it is on the list) grew as fast as it was
+// read, and the job never ended. A file is printed as it was when its
+// printing began.
+TEST(PrintingThePrinterFile, EndsAfterTheBytesItHeldAtTheStart) {
+  TestApp t({.environment = {"KESTRAFON_PRINTER=printer.out"}});
+  // Many pages: the printer is written out at every page break, while the
+  // file is still being read.
+  std::string lines;
+  for (int i = 0; i < 300; ++i) lines += "line " + std::to_string(i) + "\r\n";
+  t.writeFile("printer.out", lines);
+  t.startToMainScreen();
+  ASSERT_EQ(t.text(5, 1, 11), "PRINTER.OUT");
+  t.key(asciiKey(' '));  // marked
+  t.key(asciiKey('p'));
+  t.key(asciiKey('p'));
+  const std::string printed = t.readFile("printer.out");
+  size_t copies = 0;
+  for (size_t at = printed.find("line 299\r"); at != std::string::npos; at = printed.find("line 299\r", at + 1)) ++copies;
+  EXPECT_EQ(copies, 2u);  // what was there, and the one printed copy
+  EXPECT_LT(printed.size(), 3 * lines.size());
+}
+
 }  // namespace
 }  // namespace kf::test

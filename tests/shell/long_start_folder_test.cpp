@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "harness/test_app.h"
 #include "platform/host_location.h"
 

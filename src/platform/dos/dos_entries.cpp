@@ -26,7 +26,9 @@ bool entryExists(const std::string& host) {
 // Renames without ever replacing `to`; where the file system cannot promise
 // that, the target is checked just before.
 int renameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  HostLocation a(from), b(to);
+  if (!a.ok() || !b.ok()) return a.ok() ? b.error() : a.error();
+  if (renameat2(a.dir(), a.name(), b.dir(), b.name(), RENAME_NOREPLACE) == 0) return 0;
   int err = errno;
   if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return err;
   if (entryExists(to)) return EEXIST;
@@ -109,12 +111,12 @@ DosStatus Dos::replaceFile(const std::string& from, const std::string& to) {
   if (!inspectPath(a.host, info, err)) return failed(impl_->hostError(err, DosAccess::read, a.host));
   if (!info.isFile()) return failed(dosError::accessDenied);
   struct stat st {};
-  if (lstat(b.host.c_str(), &st) == 0) {
+  if (hostLstat(b.host, st) == 0) {
     // Only a plain writable file is replaced: a link would be replaced by a
     // file instead of the file it leads to being written.
     if (!S_ISREG(st.st_mode) || !inspectPath(b.host, info, err) || info.isReadOnly()) return failed(dosError::accessDenied);
   }
-  if (::rename(a.host.c_str(), b.host.c_str()) != 0) return failed(impl_->hostError(errno, DosAccess::write, b.host));
+  if (hostRename(a.host, b.host) != 0) return failed(impl_->hostError(errno, DosAccess::write, b.host));
   impl_->folders.invalidate(hostParent(b.host));
   return {true};
 }

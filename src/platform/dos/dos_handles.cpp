@@ -108,7 +108,7 @@ DosResult<uint16_t> Dos::createTemporary(std::string& folder) {
     if (!r.value.isNamed()) return impl_->note(R{0, dosError::pathNotFound});
     if (r.value.matched) continue;
     const std::string& host = r.value.host;
-    int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | openFlags, 0666);
+    int fd = hostOpen(host, O_RDWR | O_CREAT | O_EXCL | openFlags, 0666);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return impl_->note(R{0, impl_->hostError(errno, DosAccess::write, host)});
     impl_->folders.invalidate(hostParent(host));
