@@ -10,6 +10,7 @@
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
+#include "harness/sanitizers.h"
 
 namespace kf::e2e {
 namespace {
@@ -68,8 +69,10 @@ TEST_F(SlowPrinterInTmux, EscIsHeardAtOnceAndEscEscLeavesAtOnce) {
 
   RecordProperty("heard_ms", std::to_string(heardMs));
   RecordProperty("back_ms", std::to_string(backMs));
-  // On the test's clock, through tmux and its screen captures.
-  EXPECT_LT(heardMs, 100.0);
+  // On the test's clock, through tmux and its screen captures. Under the
+  // sanitizers every byte costs several times more, so there the question
+  // only has to come; the tenth of a second is the plain build's.
+  if (!kf::test::underSanitizers) EXPECT_LT(heardMs, 100.0);
   EXPECT_LT(backMs, 1000.0);
 }
 
