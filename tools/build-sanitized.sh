@@ -12,7 +12,7 @@ fuzz=OFF
 if [ ! -f build-asan/CMakeCache.txt ] && command -v clang++ >/dev/null 2>&1 &&
    echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
    clang++ -fsanitize=fuzzer,address,undefined -x c++ - -o /dev/null 2>/dev/null; then
-  compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+  compilers=(-DCMAKE_CXX_COMPILER=clang++)
   fuzz=ON
 elif [ -f build-asan/CMakeCache.txt ]; then
   fuzz=$(sed -n 's/^KESTRAFON_FUZZ:BOOL=//p' build-asan/CMakeCache.txt)
