@@ -252,7 +252,7 @@ SettingsBlock loadCommandLineSettings(const CommandLineContext& context) {
   const std::optional<std::string> drives = findEnvironmentValue(context.environment, "KESTRAFON_DRIVES");
   Dos dos(machine, Dos::drivesFromSetting(drives ? drives->c_str() : nullptr), context.environment,
           context.workingFolder);
-  loadSettings(dos, settings, buildSettingsPath(dos.environmentBlock(), false));
+  loadSettings(dos, settings, chooseSettingsPlace(dos, false).path);
   return settings;
 }
 

@@ -109,6 +109,33 @@ TEST_F(CommandLine, TheSettingsFileIsReadAndTheOptionsWin) {
   EXPECT_EQ(output().substr(5), "\r    1 a\n\r    2 \n\r    3 \n\r    4 b\n\r    5 #");
 }
 
+// Without VIRUZORE: a settings file in the folder the print is started from,
+// else the one in the user's configuration folder, as the full-screen
+// program keeps them.
+TEST_F(CommandLine, TheSettingsFileIsFoundWhereTheFullScreenProgramKeepsIt) {
+  namespace fs = std::filesystem;
+  auto settingsEndingWith = [](char formFeed) {
+    SettingsBlock s = SettingsBlock::defaults();
+    s.pmode = 3;
+    s.headerOff = 1;
+    s.formFeedCode[0] = static_cast<uint8_t>(formFeed);
+    return std::string(reinterpret_cast<const char*>(s.bytes()), sizeof s);
+  };
+  fs::create_directories(files.path() / "config/kestrafon");
+  fs::create_directories(files.path() / "work");
+  files.write("config/kestrafon/vorn56.dat", settingsEndingWith('#'));
+  files.write("work/a.txt", "a\n\n\nb\n");
+  CommandLineContext context{{"KESTRAFON_DRIVES=C=" + files.path().string(),
+                              "XDG_CONFIG_HOME=" + (files.path() / "config").string(), "PATH=/usr/bin:/bin"},
+                             (files.path() / "work").string(), out, err};
+  EXPECT_EQ(runCommandLine({"--print", outputOption(), "a.txt"}, context), 0) << err.str();
+  EXPECT_EQ(output(), "a\nb\n#");
+
+  files.write("work/vorn56.dat", settingsEndingWith('%'));
+  EXPECT_EQ(runCommandLine({"--print", outputOption(), "a.txt"}, context), 0) << err.str();
+  EXPECT_EQ(output(), "a\nb\n#a\nb\n%");  // --output appends
+}
+
 TEST_F(CommandLine, ADashPrintsToStandardOutput) {
   files.write("a.txt", "x\n");
   const std::string captured = printer.file("stdout");
