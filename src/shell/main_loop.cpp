@@ -59,6 +59,9 @@ LoopStep Kestrafon::takeCommand() {
   screen.mouseX = shell.savedMouseX;
   screen.mouseY = shell.savedMouseY;
   screen.moveMouse();
+  // A print command left to finish its work is reaped once it has ended,
+  // here where it costs nothing, rather than at the next print job.
+  printer.reapBackground();
   const uint8_t command = commands.getCommand();
   if (shell.pageRangeRequested) {
     callHook(hooks.runPageRangeJob);

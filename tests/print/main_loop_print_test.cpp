@@ -1,8 +1,12 @@
 // The print commands of the main screen, through the real program: P and
 // the Print menu, Ctrl-P, the mode digits, Ctrl-F, Ctrl-N and Alt-P.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "harness/test_app.h"
 #include "print/engine_fixture.h"
@@ -60,6 +64,25 @@ TEST_F(MainScreenPrint, FormfeedFromTheMenuReachesThePrinter) {
   t.key(asciiKey('f'));
   EXPECT_EQ(printed(), "\f");
   t.key(keys::esc);
+}
+
+// A command that took the whole job but is still at work is left to finish
+// in the background; the next command of the list reaps it once it ends.
+TEST(BackgroundPrintCommand, IsReapedAtTheNextCommandAfterItEnds) {
+  AppOptions o;
+  o.environment = {"KESTRAFON_PRINTER=|cat > /dev/null; sleep 0.8"};
+  TestApp t(o);
+  t.startToMainScreen();
+  t.key(asciiKey('p'));
+  t.key(asciiKey('f'));
+  t.key(keys::esc);
+  const pid_t command = t.app().printer.commandPid();
+  ASSERT_GT(command, 0);
+  ASSERT_EQ(t.app().printer.commandsInBackground(), 1u) << "the command should still be at work";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  t.key(ctrlKey('R'));  // read the folder again: a command of the main loop
+  EXPECT_EQ(t.app().printer.commandsInBackground(), 0u);
+  EXPECT_TRUE(kill(command, 0) != 0 && errno == ESRCH) << "the ended command is still a zombie";
 }
 
 TEST_F(MainScreenPrint, CtrlFAndCtrlNToggleTheirSettings) {
