@@ -69,10 +69,12 @@ TEST_F(SlowPrinterInTmux, EscIsHeardAtOnceAndEscEscLeavesAtOnce) {
 
   RecordProperty("heard_ms", std::to_string(heardMs));
   RecordProperty("back_ms", std::to_string(backMs));
-  // On the test's clock, through tmux and its screen captures. Under the
-  // sanitizers every byte costs several times more, so there the question
-  // only has to come; the tenth of a second is the plain build's.
-  if (!kf::test::underSanitizers) EXPECT_LT(heardMs, 100.0);
+  // On the test's clock, through tmux and its screen captures, which add
+  // their own delay to the program's (its tenth of a second is measured on
+  // the headless console, PrinterWait.EscAtASlowReaderBringsTheQuestionAtOnce).
+  // Under the sanitizers every byte costs several times more, so there the
+  // question only has to come.
+  if (!kf::test::underSanitizers) EXPECT_LT(heardMs, 250.0);
   EXPECT_LT(backMs, 1000.0);
 }
 
