@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "print/print_engine.h"
+#include "screen/screen_state_guard.h"
 
 namespace kf {
 
@@ -121,8 +122,7 @@ void PrintEngine::showJobDestination() {
   text = asCells(text);
   constexpr size_t width = 76;
   if (text.size() > width) text = "..." + text.substr(text.size() - (width - 3));
-  const CursorPosition pos = screen_.CursorPos;
-  const uint8_t attr = screen_.CurrentAttr;
+  const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = settings_.hiliteAttr;
   screen_.printAt(3, 2, text.c_str());
   // For a moment, or until a key comes, which stays for the list.
@@ -132,8 +132,6 @@ void PrintEngine::showJobDestination() {
     if (screen_.keyWaiting()) break;
     screen_.shortDelay();
   }
-  screen_.CursorPos = pos;
-  screen_.CurrentAttr = attr;
 }
 
 bool PrintEngine::showFailureCause(int row, int col, int width, int belowRow, int belowLeft, int belowRight) {
@@ -147,7 +145,9 @@ bool PrintEngine::showFailureCause(int row, int col, int width, int belowRow, in
   }
   if (width > 0) screen_.printAt(row, col, cause.substr(0, split).c_str());
   if (cause.size() <= split) return false;
-  const WindowRect window = screen_.TextWindow;
+  // The rest has a window of its own (the caller pops it); the caller's
+  // window, colour and cursor stay its own.
+  const ScreenStateGuard saved(screen_);
   screen_.setWindow(belowRow, belowLeft, belowRow, belowRight);
   screen_.pushWindow();
   screen_.clearWindow();
@@ -156,7 +156,6 @@ bool PrintEngine::showFailureCause(int row, int col, int width, int belowRow, in
   rest.erase(0, rest.find_first_not_of(' '));
   if (rest.size() > room) rest = rest.substr(0, room - 3) + "...";
   screen_.printAt(belowRow, col, rest.c_str());
-  screen_.TextWindow = window;
   return true;
 }
 

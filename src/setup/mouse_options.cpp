@@ -2,7 +2,6 @@
 // meaning of the two buttons, each confirmed in a small box.
 #include "screen/screen_state_guard.h"
 #include "setup/number_cells.h"
-#include "screen/screen_state_guard.h"
 #include "setup/settings_editors.h"
 
 namespace kf {

@@ -1,7 +1,8 @@
 #pragma once
-// Commands of the file list and the menus that subsystems still to come
-// serve: each is called at its place in the command input or the main loop
-// once that subsystem sets it; until then the key does nothing.
+// Commands of the file list and the menus that the print engine, the
+// settings editors and the file operations serve. The program sets every
+// hook when it is made; the command input, the menus and the main loop call
+// each at its place. A hook left unset leaves its key doing nothing.
 #include <functional>
 
 namespace kf {

@@ -29,6 +29,7 @@ void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 const StepCase stepCases[] = {
     {"CursorBackgroundFrom6E", &SettingsBlock::cursorAttr, 0x6E, 2, {0x7E, 0x0E}},
+    {"CursorForegroundFrom6E", &SettingsBlock::cursorAttr, 0x6E, 1, {0x6F, 0x60}},
     {"CursorForegroundWrapsFrom6F", &SettingsBlock::cursorAttr, 0x6F, 1, {0x60}},
     {"CursorKeepsItsBlinkOnEitherStep", &SettingsBlock::cursorAttr, 0xEE, 1, {0xEF, 0xE0}},
     {"CursorBackgroundKeepsBlink", &SettingsBlock::cursorAttr, 0xFE, 2, {0x8E, 0x9E}},

@@ -18,7 +18,7 @@ struct EntryCase {
   std::vector<KeyCode> keys;           // after I
   std::vector<int> after;              // the first bytes of initCode afterwards
   int beeps;
-  const char* row;                     // the value row from column 49, 12 cells
+  const char* row;                     // the value row from column 49; blank to column 78 after it
 };
 
 void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
@@ -50,6 +50,10 @@ const EntryCase entryCases[] = {
     {"EscWhileTypingDropsTheUnfinishedValue", {1, 2, 3, 4}, with(with(keysOf({"9"}), asciiKey('5')), keys::esc),
      {9, endMark, 3, 4, endMark}, 0, "  9         "},
     {"EscFirstLeavesTheCode", {1, 2}, {keys::esc}, {1, 2, endMark}, 0, "  1   2     "},
+    // The eighth value would start at column 77: the row stops at seven.
+    {"EightValuesThenEnterShowSeven", {5, 5, 5, 5, 5, 5, 5, 5, 5},
+     keysOf({"27", "64", "101", "254", "0", "9", "18", "77", ""}), {27, 64, 101, 254, 0, 9, 18, 77, endMark}, 0,
+     " 27  64 101 254   0   9  18   "},
 };
 
 class CodeEntry : public SetupTest, public ::testing::WithParamInterface<EntryCase> {};
@@ -69,7 +73,9 @@ TEST_P(CodeEntry, StoresWhatTheValueRowShows) {
   EXPECT_NE(t.text(13, 5, 12), "Enter code #") << "the entry is still open";
   EXPECT_EQ(codeBytes(settings().initCode, c.after.size()), c.after);
   EXPECT_EQ(t.beeps() - beeps, c.beeps);
-  EXPECT_EQ(t.text(10, 49, 12), c.row);
+  std::string row = c.row;
+  if (row.size() < 30) row.append(30 - row.size(), ' ');
+  EXPECT_EQ(t.text(10, 49, 30), row);
 }
 
 INSTANTIATE_TEST_SUITE_P(PrinterCodeEditor, CodeEntry, ::testing::ValuesIn(entryCases),
