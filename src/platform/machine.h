@@ -71,8 +71,9 @@ class Machine {
   LocalTime now();
   uint64_t monotonicMs() { return console_.monotonicMs(); }
 
-  // Any platform call that is not an input check (file, printer) says so,
-  // which tells the next input check that the program is busy, not idle.
+  // Any platform call that is not an input check (printer, a timed wait)
+  // says so, which tells the next input check that the program is busy, not
+  // idle.
   void activity() { lastWasInputCheck_ = false; }
   // A DOS call: busy as well, and the next input check looks at the console
   // whatever the busy stride. The checks that follow file work (one between
