@@ -177,6 +177,7 @@ void Machine::pump(bool idle, bool mouseCheck) {
       refresh();
     }
     collectReadyEvents();
+    lookAtNextCheck_ = false;
   }
   // Apply events in order, but stop after a button change so that every
   // press is seen by at least one poll before its release.
@@ -212,7 +213,7 @@ void Machine::inputCheck(bool mouseCheck) {
     // A mouse poll while a button is held looks every time: a loop that
     // repeats while the button is down must see its release at once.
     const bool buttonHeld = mouseCheck && mouse_.buttons() != 0;
-    if (lastFoundInput_ || buttonHeld || ++busyChecks_ % busyCheckStride == 0 || !pending_.empty())
+    if (lookAtNextCheck_ || lastFoundInput_ || buttonHeld || ++busyChecks_ % busyCheckStride == 0 || !pending_.empty())
       pump(false, mouseCheck);
   }
   lastFoundInput_ = false;

@@ -71,9 +71,18 @@ class Machine {
   LocalTime now();
   uint64_t monotonicMs() { return console_.monotonicMs(); }
 
-  // Any platform call that is not an input check (file, printer) says so,
-  // which tells the next input check that the program is busy, not idle.
+  // Any platform call that is not an input check (printer, a timed wait)
+  // says so, which tells the next input check that the program is busy, not
+  // idle.
   void activity() { lastWasInputCheck_ = false; }
+  // A DOS call: busy as well, and the next input check looks at the console
+  // whatever the busy stride. The checks that follow file work (one between
+  // files, one a chunk) are few, so a key typed during the work is seen at
+  // the next of them rather than hundreds of checks later.
+  void fileActivity() {
+    lastWasInputCheck_ = false;
+    lookAtNextCheck_ = true;
+  }
 
   // The printer and the keyboard together: waits up to `timeoutMs` for a key
   // or mouse event or for one of the printer's descriptors, showing the
@@ -128,6 +137,7 @@ class Machine {
 
   bool lastWasInputCheck_ = false;
   bool lastFoundInput_ = false;
+  bool lookAtNextCheck_ = false;  // file work since the console was last looked at
   // Input came in and the program has not looked at it since: the next idle
   // check must not wait before it has.
   bool keyUnseen_ = false;

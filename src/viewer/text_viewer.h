@@ -59,8 +59,9 @@ class TextViewer {
   void drawReadingBox();
   void clearTextArea();
   void scrollTextArea(bool up);
-  // Shows the screen now and then while viewEnd reads a long file.
-  void paintWhileBusy();
+  // Shows the screen now and then while viewEnd reads a long file; with
+  // `atOnce`, now.
+  void paintWhileBusy(bool atOnce = false);
 
   // The command loop and its parts.
   void commandLoop();

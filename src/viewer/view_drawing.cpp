@@ -53,13 +53,15 @@ void TextViewer::drawReadingBox() {
   }
   textArea_ = textArea_ == TextArea::unknown ? TextArea::unknown : TextArea::readingBoxOnly;
   ++textAreaChanges_;
-  paintWhileBusy();
+  // A box just drawn is shown at once, however little time has passed
+  // since the last picture; while it stays up, now and then.
+  paintWhileBusy(true);
 }
 
-void TextViewer::paintWhileBusy() {
+void TextViewer::paintWhileBusy(bool atOnce) {
   Machine& machine = screen_.machine();
   const uint64_t now = machine.monotonicMs();
-  if (now - lastPaintMs_ < paintPaceMs) return;
+  if (!atOnce && now - lastPaintMs_ < paintPaceMs) return;
   lastPaintMs_ = now;
   machine.refresh();
 }

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "fileops_test_support.h"
+#include "harness/no_write_folder.h"
 
 namespace kf::test {
 namespace {
@@ -265,6 +266,35 @@ TEST_F(FileOpsTest, ASourceThatFailsToReadIsNotTakenAsData) {
   EXPECT_TRUE(marked("MEM.BIN"));
   EXPECT_TRUE(marked("ZZZ.TXT"));  // the run ended there
 }
+
+// A target folder whose files take no write: the first write of the first
+// file fails. The error box ends the run; a move deletes no source, and
+// nothing half made is left in the folder.
+class WriteRefused : public FileOpsTest, public ::testing::WithParamInterface<char> {};
+
+TEST_P(WriteRefused, EndsTheRunWithTheErrorBoxAndKeepsEverySource) {
+  make(startingIn("WORK"));
+  const NoWriteFolder folder(t().hostPath("HUGE"));
+  if (!folder.refusesWrites()) GTEST_SKIP() << "mounting a hugetlbfs needs root with the right to mount (not given here)";
+  const std::string one = pattern(30000, 'a'), two = pattern(100, 'b');
+  writeOldFile(t(), "WORK/ONE.TXT", one);
+  writeOldFile(t(), "WORK/TWO.TXT", two);
+  run();
+  mark("ONE.TXT");
+  mark("TWO.TXT");
+  copyTo("\\HUGE", GetParam());
+  // The host's refusal is a denied access, which has a message of its own.
+  EXPECT_EQ(t().text(2, 3, 12), "No Access   ");
+  t().key(keys::enter);
+  EXPECT_EQ(content("WORK/ONE.TXT"), one);
+  EXPECT_EQ(content("WORK/TWO.TXT"), two);
+  EXPECT_TRUE(folderNames("HUGE").empty());
+  EXPECT_TRUE(marked("ONE.TXT"));
+  EXPECT_TRUE(marked("TWO.TXT"));  // the run ended at the first file
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, WriteRefused, ::testing::Values('c', 'm'),
+                         [](const auto& info) { return std::string(info.param == 'c' ? "Copy" : "Move"); });
 
 struct LinkCase {
   std::string name;

@@ -1,6 +1,7 @@
 // The notices of the redirect that close by themselves, read from the
 // screens the program showed while it paused: the entry that is not a
 // file, a target that cannot be created, and a disk that fills up.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 
 #include "engine_fixture.h"
+#include "harness/no_write_folder.h"
 #include "print/redirect.h"
 
 namespace kf::test {
@@ -146,6 +148,49 @@ TEST_F(RedirectNotices, ADiskFullKeepsTheFileTheCopyWasToReplace) {
   for (const auto& entry : std::filesystem::directory_iterator(drive.path())) files += entry.is_regular_file();
   EXPECT_EQ(files, 2u);
 }
+
+struct WriteFailCase {
+  std::string name;
+  bool targetExists;
+};
+
+class RedirectWriteFails : public RedirectNotices, public ::testing::WithParamInterface<WriteFailCase> {
+ protected:
+  void SetUp() override {
+    if (!folder.refusesWrites())
+      GTEST_SKIP() << "mounting a hugetlbfs needs root with the right to mount (not given here)";
+  }
+  NoWriteFolder folder{drive.path() / "HUGE"};
+};
+
+// The write error, not the full disk: its own box, and neither the source
+// nor a file the copy was to replace is lost; nothing half made is left.
+TEST_P(RedirectWriteFails, ShowsTheWriteErrorAndKeepsEveryFile) {
+  const std::string source = numberedLines(100);
+  drive.write("A.TXT", source);
+  if (GetParam().targetExists) {
+    const int fd = ::open((drive.path() / "HUGE" / "OUT.TXT").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  showList({"A.TXT"});
+  typed("HUGE\\OUT.TXT");
+  keys({keys::enter});
+  if (GetParam().targetExists) keys({asciiKey('y')});
+  redirect.redirectEntryUnderBar();
+  EXPECT_TRUE(shown(11, 7, "WRITE ERROR!   Disk in drive? "));
+  EXPECT_FALSE(shown(9, 26, " DISK FULL! Save not complete."));
+  EXPECT_EQ(screen.windowDepth(), 0);
+  EXPECT_EQ(drive.read("A.TXT"), source);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(drive.path() / "HUGE"))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"OUT.TXT"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Redirect, RedirectWriteFails,
+                         ::testing::Values(WriteFailCase{"NewTarget", false}, WriteFailCase{"ExistingTarget", true}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kf::test

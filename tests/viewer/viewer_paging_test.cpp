@@ -2,6 +2,8 @@
 // the last page, the first line, and a file longer than the buffer.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "viewer/viewer_test_support.h"
 
 namespace kf::test {
@@ -122,6 +124,72 @@ TEST_F(ViewerTest, ALineLongerThanTheBufferPagesOnAndBack) {
   t.key(keys::end);
   EXPECT_EQ(shownRow(t, 22), "line 60");
 }
+
+// What the box of viewEnd looks like on a screen: rows 7 to 9, columns 30
+// to 50, read from one presented picture.
+struct ReadingBoxCells {
+  std::string text;  // row 8 from column 32, as long as the text
+  uint8_t topLeft = 0, bottomRight = 0;
+  uint8_t attrR = 0, attrE = 0, attrF = 0;
+};
+
+struct EndCommandCase {
+  std::string name;
+  std::function<void(TestApp&)> press;
+};
+
+class EndCommand : public ViewerTest, public ::testing::WithParamInterface<EndCommandCase> {};
+
+// End pages through the rest of the file and shows "Reading file ..."
+// while it does; the box goes with the picture of the last page.
+TEST_P(EndCommand, ShowsTheReadingBoxThenTheLastPage) {
+  std::string text;
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 1000; ++i) {
+    std::string line = "line " + std::to_string(i) + " ";
+    line.resize(48, static_cast<char>('a' + i % 26));
+    lines.push_back(line);
+    text += line + "\r\n";
+  }
+  view(text);
+  ASSERT_TRUE(viewerOpen());
+  const std::string boxText = "Reading file ...";
+  std::vector<ReadingBoxCells> boxes;
+  t.console().setPresentHandler([&](const VideoMemory& video, PointerCell) {
+    ReadingBoxCells box;
+    for (size_t i = 0; i < boxText.size(); ++i) box.text.push_back(static_cast<char>(video.charAt(8 * 80 + 32 + static_cast<int>(i))));
+    if (box.text != boxText) return;
+    box.topLeft = video.charAt(7 * 80 + 30);
+    box.bottomRight = video.charAt(9 * 80 + 50);
+    box.attrR = video.attrAt(8 * 80 + 32);
+    box.attrE = video.attrAt(8 * 80 + 33);
+    box.attrF = video.attrAt(8 * 80 + 40);
+    boxes.push_back(box);
+  });
+  GetParam().press(t);
+  t.console().setPresentHandler(nullptr);
+  ASSERT_FALSE(boxes.empty()) << "no screen showed the box";
+  const SettingsBlock& s = t.app().settings;
+  const Screen& screen = t.app().screen;
+  for (const ReadingBoxCells& box : boxes) {
+    EXPECT_EQ(box.topLeft, screen.frameChars[2]);
+    EXPECT_EQ(box.bottomRight, screen.frameChars[3]);
+    EXPECT_EQ(box.attrR, s.hiliteAttr);
+    EXPECT_EQ(box.attrE, s.normalAttr);
+    EXPECT_EQ(box.attrF, s.hiliteAttr);
+  }
+  // The last 24 lines, the empty one after the last line feed among them,
+  // and nothing of the box between them.
+  EXPECT_EQ(top(), lines[977]);
+  for (int row = 0; row < 23; ++row) EXPECT_EQ(shownRow(t, row), lines[977 + row]) << "row " << row;
+  EXPECT_EQ(shownRow(t, 23), "");
+  EXPECT_TRUE(viewerOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewer, EndCommand,
+                         ::testing::Values(EndCommandCase{"EndKey", [](TestApp& t) { t.key(keys::end); }},
+                                           EndCommandCase{"EndButton", [](TestApp& t) { t.click(24, 66); }}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(ViewerTest, AnEmptyFileShowsItsNoticeAndReturns) {
   writeOldFile(t, "EMPTY.TXT", "");

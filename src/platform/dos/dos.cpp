@@ -19,7 +19,7 @@ Dos::~Dos() = default;
 std::map<char, std::string> Dos::drivesFromSetting(const char* value) { return DriveMap::parseSetting(value); }
 
 DosStatus Dos::enterHostDirectory(const std::string& hostDirectory) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   std::optional<DriveMap::Place> place = impl_->drives.placeOf(hostDirectory);
   if (!place) return impl_->note(DosStatus{false, dosError::pathNotFound});
   impl_->drives.setCurrent(place->drive);
@@ -28,7 +28,7 @@ DosStatus Dos::enterHostDirectory(const std::string& hostDirectory) {
 }
 
 std::string Dos::environmentBlock() const {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   std::string block;
   for (const std::string& entry : impl_->environment) {
     if (entry.empty()) continue;  // an empty entry would end the block early
@@ -40,12 +40,12 @@ std::string Dos::environmentBlock() const {
 }
 
 uint8_t Dos::currentDisk() const {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   return static_cast<uint8_t>(impl_->drives.current());
 }
 
 uint8_t Dos::selectDisk(uint8_t drive) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   // As DOS: a letter past the last drive is not selected, and there is no
   // error; an unmapped letter below it is, and fails when it is used.
   if (impl_->drives.exists(drive)) impl_->drives.setCurrent(drive);
@@ -53,12 +53,12 @@ uint8_t Dos::selectDisk(uint8_t drive) {
 }
 
 uint8_t Dos::driveCount() const {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   return static_cast<uint8_t>(impl_->drives.count());
 }
 
 uint16_t Dos::extendedError() const {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   return impl_->lastError;
 }
 

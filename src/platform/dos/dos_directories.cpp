@@ -14,7 +14,7 @@
 namespace kf {
 
 DosResult<std::string> Dos::getCurrentDirectory(uint8_t drive) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   DosResult<int> d = impl_->driveOfNumber(drive);
   if (!d.ok()) return impl_->note(DosResult<std::string>{{}, d.error});
   if (uint16_t e = impl_->readyError(d.value)) return impl_->note(DosResult<std::string>{{}, e});
@@ -30,7 +30,7 @@ DosResult<std::string> Dos::getCurrentDirectory(uint8_t drive) {
 }
 
 DosStatus Dos::changeDirectory(const std::string& path) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   DosResult<ResolvedPath> r = impl_->resolve(path);
   if (!r.ok()) return impl_->note(DosStatus{false, r.error});
   struct stat st {};
@@ -45,7 +45,7 @@ DosStatus Dos::changeDirectory(const std::string& path) {
 }
 
 DosStatus Dos::makeDirectory(const std::string& path) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   DosResult<ResolvedPath> r = impl_->resolve(path);
   if (!r.ok()) return impl_->note(DosStatus{false, r.error});
   if (!r.value.isNamed() || r.value.matched) return impl_->note(DosStatus{false, dosError::accessDenied});
@@ -59,7 +59,7 @@ DosStatus Dos::makeDirectory(const std::string& path) {
 }
 
 DosStatus Dos::removeDirectory(const std::string& path) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   DosResult<ResolvedPath> r = impl_->resolve(path);
   if (!r.ok()) return impl_->note(DosStatus{false, r.error});
   const ResolvedPath& target = r.value;
@@ -79,7 +79,7 @@ DosStatus Dos::removeDirectory(const std::string& path) {
 }
 
 DosResult<DiskSpace> Dos::freeDiskSpace(uint8_t drive) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   DosResult<int> d = impl_->driveOfNumber(drive);
   if (!d.ok()) return impl_->note(DosResult<DiskSpace>{{}, d.error});
   if (uint16_t e = impl_->readyError(d.value)) return impl_->note(DosResult<DiskSpace>{{}, e});

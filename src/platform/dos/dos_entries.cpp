@@ -42,7 +42,7 @@ bool startsWith(const std::vector<std::string>& path, const std::vector<std::str
 }  // namespace
 
 DosStatus Dos::deleteFile(const std::string& path) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   auto failed = [&](uint16_t e) { return impl_->note(DosStatus{false, e}); };
   DosResult<ResolvedPath> r = impl_->resolve(path);
   if (!r.ok()) return failed(r.error);
@@ -59,7 +59,7 @@ DosStatus Dos::deleteFile(const std::string& path) {
 }
 
 DosStatus Dos::rename(const std::string& from, const std::string& to) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   auto failed = [&](uint16_t e) { return impl_->note(DosStatus{false, e}); };
   DosResult<ResolvedPath> source = impl_->resolve(from);
   if (!source.ok()) return failed(source.error);
@@ -96,7 +96,7 @@ DosStatus Dos::rename(const std::string& from, const std::string& to) {
 }
 
 DosStatus Dos::replaceFile(const std::string& from, const std::string& to) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   auto failed = [&](uint16_t e) { return impl_->note(DosStatus{false, e}); };
   DosResult<ResolvedPath> source = impl_->resolve(from);
   if (!source.ok()) return failed(source.error);
@@ -122,7 +122,7 @@ DosStatus Dos::replaceFile(const std::string& from, const std::string& to) {
 }
 
 DosResult<uint8_t> Dos::getAttributes(const std::string& path) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   using R = DosResult<uint8_t>;
   DosResult<ResolvedPath> r = impl_->resolve(path);
   if (!r.ok()) return impl_->note(R{0, r.error});
@@ -135,7 +135,7 @@ DosResult<uint8_t> Dos::getAttributes(const std::string& path) {
 }
 
 DosResult<bool> Dos::sameFile(const std::string& a, const std::string& b) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   using R = DosResult<bool>;
   struct stat sa {}, sb {};
   for (auto [path, st] : {std::pair{&a, &sa}, std::pair{&b, &sb}}) {
@@ -147,14 +147,14 @@ DosResult<bool> Dos::sameFile(const std::string& a, const std::string& b) {
 }
 
 DosResult<std::string> Dos::hostPath(const std::string& path) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   DosResult<ResolvedPath> r = impl_->resolve(path);
   if (!r.ok()) return impl_->note(DosResult<std::string>{{}, r.error});
   return {r.value.host};
 }
 
 DosResult<std::string> Dos::hostName(const std::string& path) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   using R = DosResult<std::string>;
   DosResult<ResolvedPath> r = impl_->resolve(path);
   if (!r.ok()) return impl_->note(R{{}, r.error});
@@ -164,7 +164,7 @@ DosResult<std::string> Dos::hostName(const std::string& path) {
 }
 
 DosResult<std::string> Dos::dosPathOf(const std::string& hostPath) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   using R = DosResult<std::string>;
   std::optional<DriveMap::Place> place = impl_->drives.placeOf(hostPath);
   if (!place) return {{}, dosError::pathNotFound};

@@ -78,7 +78,7 @@ DosStatus Dos::findFirst(const std::string& mask, uint8_t attrMask, uint8_t exac
 }
 
 DosStatus Dos::startSearch(const std::string& mask, uint8_t attrMask, std::optional<uint8_t> exactAttr, FindRecord dta) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   Impl& d = *impl_;
   auto failed = [&](uint16_t e) { return d.note(DosStatus{false, e}); };
 
@@ -163,7 +163,7 @@ bool Dos::Impl::nextFound(FindSearch& search, FoundEntry& out) {
 }
 
 DosStatus Dos::findNext(FindRecord dta) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   SearchState state = readSearchState(dta);
   FindSearch* search = impl_->searches.get(state.id);
   FoundEntry entry;
@@ -179,7 +179,7 @@ DosStatus Dos::findNext(FindRecord dta) {
 }
 
 uint64_t Dos::lastFoundSize() const {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   return impl_->lastFoundSize;
 }
 

@@ -42,7 +42,7 @@ bool isSpaceExhausted(int err) { return err == ENOSPC || err == EDQUOT || err ==
 }  // namespace
 
 DosResult<uint16_t> Dos::open(const std::string& path, OpenMode mode) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   using R = DosResult<uint16_t>;
   if (static_cast<uint8_t>(mode) > static_cast<uint8_t>(OpenMode::readWrite))
     return impl_->note(R{0, dosError::invalidFunction});
@@ -66,7 +66,7 @@ DosResult<uint16_t> Dos::open(const std::string& path, OpenMode mode) {
 }
 
 DosResult<uint16_t> Dos::create(const std::string& path, uint8_t attr) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   using R = DosResult<uint16_t>;
   DosResult<ResolvedPath> r = impl_->resolve(path);
   if (!r.ok()) return impl_->note(R{0, r.error});
@@ -91,7 +91,7 @@ DosResult<uint16_t> Dos::create(const std::string& path, uint8_t attr) {
 }
 
 DosResult<uint16_t> Dos::createTemporary(std::string& folder) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   using R = DosResult<uint16_t>;
   if (impl_->handles.full()) return impl_->note(R{0, dosError::tooManyOpenFiles});
   constexpr int attempts = 64;
@@ -119,7 +119,7 @@ DosResult<uint16_t> Dos::createTemporary(std::string& folder) {
 }
 
 DosStatus Dos::commit(uint16_t handle) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   OpenFile* f = impl_->handles.find(handle);
   if (!f) return impl_->note(DosStatus{false, dosError::invalidHandle});
   if (fsync(f->fd) != 0 && errno != EINVAL) return impl_->note(DosStatus{false, dosErrorFromErrno(errno, DosAccess::write)});
@@ -127,7 +127,7 @@ DosStatus Dos::commit(uint16_t handle) {
 }
 
 DosResult<uint32_t> Dos::read(uint16_t handle, uint8_t* buffer, uint32_t count) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   using R = DosResult<uint32_t>;
   OpenFile* f = impl_->handles.find(handle);
   if (!f) return impl_->note(R{0, dosError::invalidHandle});
@@ -147,7 +147,7 @@ DosResult<uint32_t> Dos::read(uint16_t handle, uint8_t* buffer, uint32_t count) 
 }
 
 DosResult<uint32_t> Dos::write(uint16_t handle, const uint8_t* buffer, uint32_t count) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   using R = DosResult<uint32_t>;
   OpenFile* f = impl_->handles.find(handle);
   if (!f) return impl_->note(R{0, dosError::invalidHandle});
@@ -175,7 +175,7 @@ DosResult<uint32_t> Dos::write(uint16_t handle, const uint8_t* buffer, uint32_t 
 }
 
 DosResult<uint64_t> Dos::seek(uint16_t handle, int64_t offset, SeekFrom from) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   using R = DosResult<uint64_t>;
   OpenFile* f = impl_->handles.find(handle);
   if (!f) return impl_->note(R{0, dosError::invalidHandle});
@@ -199,7 +199,7 @@ DosResult<uint64_t> Dos::seek(uint16_t handle, int64_t offset, SeekFrom from) {
 }
 
 DosStatus Dos::close(uint16_t handle) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   if (!impl_->handles.find(handle)) return impl_->note(DosStatus{false, dosError::invalidHandle});
   int err = impl_->handles.remove(handle);
   // The handle is gone either way; a failed close lost written data.
@@ -208,7 +208,7 @@ DosStatus Dos::close(uint16_t handle) {
 }
 
 DosResult<DosDateTime> Dos::getFileDateTime(uint16_t handle) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   using R = DosResult<DosDateTime>;
   OpenFile* f = impl_->handles.find(handle);
   if (!f) return impl_->note(R{{}, dosError::invalidHandle});
@@ -218,7 +218,7 @@ DosResult<DosDateTime> Dos::getFileDateTime(uint16_t handle) {
 }
 
 DosStatus Dos::setFileDateTime(uint16_t handle, DosDateTime when) {
-  impl_->machine.activity();
+  impl_->machine.fileActivity();
   OpenFile* f = impl_->handles.find(handle);
   if (!f) return impl_->note(DosStatus{false, dosError::invalidHandle});
   struct timespec times[2];

@@ -38,10 +38,18 @@ void HeadlessConsole::feedAt(uint64_t atMs, const InputEvent& e) {
   timed_.insert(at, {atMs, e});
 }
 
+void HeadlessConsole::feedWhen(std::function<bool()> condition, const InputEvent& e) {
+  awaited_.emplace_back(std::move(condition), e);
+}
+
 void HeadlessConsole::takeDueEvents() {
   while (!timed_.empty() && timed_.front().first <= clockMs_) {
     queue_.push_back(timed_.front().second);
     timed_.pop_front();
+  }
+  while (!awaited_.empty() && awaited_.front().first()) {
+    queue_.push_back(awaited_.front().second);
+    awaited_.pop_front();
   }
 }
 

@@ -35,6 +35,10 @@ class HeadlessConsole : public Console {
   // An event that arrives once the virtual clock reaches `atMs` (a slow
   // hand: a button let go some time after it was pressed).
   void feedAt(uint64_t atMs, const InputEvent& e);
+  // An event that arrives at the first look for input at which `condition`
+  // holds: a key pressed once the user sees something happen while the
+  // program is busy. The condition runs on the program's thread.
+  void feedWhen(std::function<bool()> condition, const InputEvent& e);
   bool queueEmpty() const { return queue_.empty(); }
 
   // Called when the program waits for input without a time limit and
@@ -59,6 +63,7 @@ class HeadlessConsole : public Console {
 
   std::deque<InputEvent> queue_;
   std::deque<std::pair<uint64_t, InputEvent>> timed_;  // in order of their time
+  std::deque<std::pair<std::function<bool()>, InputEvent>> awaited_;  // in order of feeding
   std::function<void()> onIdle_;
   std::function<void(const VideoMemory&, PointerCell)> onPresent_;
   uint64_t clockMs_ = 0;
