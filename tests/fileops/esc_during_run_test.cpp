@@ -60,15 +60,21 @@ TEST_P(EscDuringRun, StopsAfterTheFileInHandAndLeavesTheRest) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     if (handled(name)) {
-      if (GetParam().writesTarget) EXPECT_EQ(content("DIR/" + name), original(name));
-      if (!GetParam().removesSource) EXPECT_EQ(content("WORK/" + name), original(name));
+      if (GetParam().writesTarget) {
+        EXPECT_EQ(content("DIR/" + name), original(name));
+      }
+      if (!GetParam().removesSource) {
+        EXPECT_EQ(content("WORK/" + name), original(name));
+      }
     } else {
       EXPECT_EQ(content("WORK/" + name), original(name));
       EXPECT_FALSE(t().exists("DIR/" + name));
     }
     // A delete or a move reads the directory again, which starts every
     // cell plain; a copy keeps the marks of the files it did not copy.
-    if (GetParam().item == 'c') EXPECT_EQ(marked(name), !handled(name));
+    if (GetParam().item == 'c') {
+      EXPECT_EQ(marked(name), !handled(name));
+    }
   }
   // Nothing half made beside the copy.
   EXPECT_EQ(folderNames("DIR").size(), GetParam().writesTarget ? 1u : 0u);

@@ -83,9 +83,15 @@ TEST_P(CommandLineRule, SaysWhatHappenedWithItsStatus) {
   for (const auto& [name, content] : rule.files) files.write(name, content);
   EXPECT_EQ(run(rule.args, {"PATH=/usr/bin:/bin"}), rule.status) << err.str();
   for (const std::string& said : rule.saidOnError) EXPECT_NE(err.str().find(said), std::string::npos) << err.str();
-  if (rule.saidOnError.empty()) EXPECT_EQ(err.str(), "");
-  if (!rule.printed.empty()) EXPECT_EQ(printer.read("out.prn"), rule.printed);
-  if (!rule.shown.empty()) EXPECT_EQ(out.str(), rule.shown);
+  if (rule.saidOnError.empty()) {
+    EXPECT_EQ(err.str(), "");
+  }
+  if (!rule.printed.empty()) {
+    EXPECT_EQ(printer.read("out.prn"), rule.printed);
+  }
+  if (!rule.shown.empty()) {
+    EXPECT_EQ(out.str(), rule.shown);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, CommandLineRule, ::testing::ValuesIn(rules),

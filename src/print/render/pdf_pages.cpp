@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <malloc.h>
+#include <zlib.h>
 
 #include <array>
 #include <string>
@@ -250,3 +251,14 @@ bool PdfPages::finish() {
 }
 
 }  // namespace kf
+
+// cairo compresses the content of every page at zlib's default level, which
+// is about a fifth of the time of a PDF job; at the fastest level the job is
+// a sixth quicker and its file some 6% larger. cairo has no setting for it,
+// so the program defines the zlib entry that cairo's compressor opens with:
+// the dynamic linker finds the program's definition before the library's,
+// and it asks zlib for the fastest level. Nothing else in the program
+// compresses.
+extern "C" int deflateInit_(z_streamp stream, int /*level*/, const char* version, int streamSize) {
+  return deflateInit2_(stream, Z_BEST_SPEED, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY, version, streamSize);
+}
