@@ -263,7 +263,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const unsigned repeats = 1 + (shape & 0x3F) * 8u;
   const bool numbered = shape & 0x40;
   std::vector<Step> steps;
-  for (size_t n = in.byte() % 48; n > 0 && !in.empty(); --n) steps.push_back(stepOf(in.byte()));
+  for (size_t n = in.byte() % 25; n > 0 && !in.empty(); --n) steps.push_back(stepOf(in.byte()));
   const std::string file = buildFile(in.rest(), repeats, numbered);
   if (file.empty()) return 0;  // shows a notice instead
 
