@@ -32,12 +32,20 @@ constexpr char keyLine[] =
 
 using Area = std::array<uint8_t, cells>;
 
+// The checking code is not what the fuzzer explores: it takes no coverage
+// feedback, which would only slow every run.
+#if defined(__clang__)
+#define KF_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define KF_NO_COVERAGE
+#endif
+
 struct ScriptEnded {};
 
 // The file: the template of the input, where FE c n stands for (n + 1) * 100
 // bytes c, written `repeats` times, each copy after its number when the
 // input asks for numbers.
-std::string buildFile(const std::string& pattern, unsigned repeats, bool numbered) {
+KF_NO_COVERAGE std::string buildFile(const std::string& pattern, unsigned repeats, bool numbered) {
   std::string unit;
   for (size_t i = 0; i < pattern.size(); ++i) {
     const auto b = static_cast<uint8_t>(pattern[i]);
@@ -63,7 +71,7 @@ std::string buildFile(const std::string& pattern, unsigned repeats, bool numbere
 // a tab goes on to the next multiple of 8 of the line's column, a line
 // longer than a row runs on into the rows below (where the next line
 // writes over it) and what falls below row 23 is not drawn.
-void drawOver(Area& area, const std::string& file, size_t top) {
+KF_NO_COVERAGE void drawOver(Area& area, const std::string& file, size_t top) {
   int row = 0;
   uint64_t column = 0;
   size_t cell = 0, at = top;
@@ -102,7 +110,7 @@ Area blankArea() {
   return a;
 }
 
-Area scrolled(const Area& a, bool up) {
+KF_NO_COVERAGE Area scrolled(const Area& a, bool up) {
   Area out = blankArea();
   if (up)
     std::copy(a.begin() + cols, a.end(), out.begin());
@@ -141,7 +149,7 @@ int buttonColumn(Move m) {
 
 class Check {
  public:
-  Check(kf::Kestrafon& program, const std::string& file) : program_(program), file_(file) {
+  KF_NO_COVERAGE Check(kf::Kestrafon& program, const std::string& file) : program_(program), file_(file) {
     lineStarts_.push_back(0);
     for (size_t i = 0; i < file.size(); ++i)
       if (file[i] == '\n') lineStarts_.push_back(i + 1);
@@ -233,14 +241,14 @@ class Check {
     return over;
   }
 
-  Area shownArea() const {
+  KF_NO_COVERAGE Area shownArea() const {
     Area a;
     const auto& video = program_.machine.video();
     for (int i = 0; i < cells; ++i) a[i] = video.bytes[i * 2];
     return a;
   }
 
-  bool keyLineShown() const {
+  KF_NO_COVERAGE bool keyLineShown() const {
     const auto& video = program_.machine.video();
     for (int c = 0; c < cols && keyLine[c] != 0; ++c)
       if (video.bytes[(rows * cols + c) * 2] != static_cast<uint8_t>(keyLine[c])) return false;
