@@ -33,6 +33,9 @@ class TextViewer {
   // Shows the file under the bar until the user leaves.
   void viewFile();
 
+  // The file offset of the line on row 0 of the text area.
+  uint64_t topLineOffset() const { return window_.fileOffset(window_.topLine); }
+
  private:
   enum class EndState : uint8_t { inside = 0, reached = 1, positioned = 2 };
   // What the text area is known to hold, so that clearing a clear area

@@ -14,7 +14,7 @@ namespace kf {
 
 namespace {
 constexpr float printableMargin = 18;  // a quarter inch: inside what printers reach
-constexpr float areaHeight = 11 * PrinterEmulator::pointsPerInch;
+constexpr float areaHeight = PrinterEmulator::printHeight;
 
 std::string lowered(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

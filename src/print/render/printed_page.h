@@ -2,7 +2,7 @@
 // What a character printer put on one sheet: every character struck, where
 // the print head stood, and how it was struck. Positions are in points (1/72
 // inch) from the top left corner of the print area, which is 8 inches wide
-// and, at the default page length, 11 inches high.
+// and 11 inches high (a shorter form length ends the sheet sooner).
 #include <cstdint>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include "print/render/printer_emulator.h"
 
+#include <algorithm>
+
 #include "platform/terminal/cp437_glyphs.h"
 #include "print/render/escape_sequences.h"
 
@@ -172,6 +174,9 @@ void PrinterEmulator::applyEscape() {
       } else if (n > 0) {
         pageLength_ = n * lineSpacing_;
       }
+      // The lines of a longer form would fall below the sheet and be lost:
+      // the sheet ends at its bottom edge and the next one goes on.
+      pageLength_ = std::min(pageLength_, printHeight);
       break;
     case '!':
       elite_ = (n & 0x01) != 0;

@@ -23,6 +23,8 @@ class PrinterEmulator {
  public:
   static constexpr float pointsPerInch = 72;
   static constexpr float printWidth = 8 * pointsPerInch;  // 80 columns of pica
+  // The sheet: a form length set longer ends at its bottom edge.
+  static constexpr float printHeight = 11 * pointsPerInch;
 
   explicit PrinterEmulator(PageSink& sink);
 

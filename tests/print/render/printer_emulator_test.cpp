@@ -74,8 +74,21 @@ TEST(PrinterEmulator, SheetsEndAtFormFeedsAndAfterSixtySixLines) {
                         Case{"text after the last form feed", "a\fb", 2},
                         Case{"seventy lines run onto a second sheet", lines70, 2},
                         Case{"ESC C 20 makes twenty-line sheets", "\x1B" "C\x14" + lines70, 4},
+                        Case{"ESC C 200 ends at the sheet's 66th line", "\x1B" "C\xC8" + lines70, 2},
+                        Case{"ESC C NUL 22 ends at the sheet's 66th line", "\x1B" "C\x00\x16"s + lines70, 2},
                         Case{"ESC 0 fits 88 lines on a sheet", "\x1B" "0" + lines70 + lines70, 2}}) {
     EXPECT_EQ(print(c.bytes).pages.size(), c.sheets) << c.name;
+  }
+}
+
+TEST(PrinterEmulator, AFormLongerThanTheSheetPutsNoLineBelowIt) {
+  std::string lines;
+  for (int i = 0; i < 100; ++i) lines += "x\r\n";
+  for (const std::string& length : {"\x1B" "C\xEC"s, "\x1B" "A\x30\x1B" "C\x20"s, "\x1B" "C\x00\x14"s}) {
+    const Sheets s = print(length + lines);
+    ASSERT_GE(s.pages.size(), 2u);
+    for (const PrintedPage& page : s.pages)
+      for (const StruckGlyph& g : page.glyphs) EXPECT_LT(g.baseline, PrinterEmulator::printHeight);
   }
 }
 
