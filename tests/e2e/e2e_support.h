@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace kf::e2e {
@@ -25,6 +27,14 @@ inline std::string columns(const std::string& line, size_t from, size_t count) {
 inline std::filesystem::path makeTempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "kestrafon-e2e-XXXXXX").string();
   return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
+// The whole content of a file (empty when it cannot be read).
+inline std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
 }
 
 }  // namespace kf::e2e

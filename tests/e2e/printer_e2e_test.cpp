@@ -74,7 +74,9 @@ TEST_F(SlowPrinterInTmux, EscIsHeardAtOnceAndEscEscLeavesAtOnce) {
   // the headless console, PrinterWait.EscAtASlowReaderBringsTheQuestionAtOnce).
   // Under the sanitizers every byte costs several times more, so there the
   // question only has to come.
-  if (!kf::test::underSanitizers) EXPECT_LT(heardMs, 250.0);
+  if (!kf::test::underSanitizers) {
+    EXPECT_LT(heardMs, 250.0);
+  }
   EXPECT_LT(backMs, 1000.0);
 }
 

@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // The program in a fresh folder, started by a shell that records its pid
 // and the terminal modes before and after it.
 class ProgramInTmux : public ::testing::Test {
