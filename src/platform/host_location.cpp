@@ -128,4 +128,8 @@ int hostMkdir(const std::string& path, unsigned mode) {
   return onLocation(path, [&](const HostLocation& w) { return ::mkdirat(w.dir(), w.name(), mode); });
 }
 
+int hostChmod(const std::string& path, unsigned mode) {
+  return onLocation(path, [&](const HostLocation& w) { return ::fchmodat(w.dir(), w.name(), mode, 0); });
+}
+
 }  // namespace kf

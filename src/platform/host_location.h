@@ -43,5 +43,6 @@ int hostRename(const std::string& from, const std::string& to);
 int hostUnlink(const std::string& path);
 int hostRmdir(const std::string& path);
 int hostMkdir(const std::string& path, unsigned mode);
+int hostChmod(const std::string& path, unsigned mode);  // follows links
 
 }  // namespace kf

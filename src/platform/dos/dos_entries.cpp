@@ -115,6 +115,9 @@ DosStatus Dos::replaceFile(const std::string& from, const std::string& to) {
     // Only a plain writable file is replaced: a link would be replaced by a
     // file instead of the file it leads to being written.
     if (!S_ISREG(st.st_mode) || !inspectPath(b.host, info, err) || info.isReadOnly()) return failed(dosError::accessDenied);
+    // The file that takes the old one's place keeps its permissions, as a
+    // file written over in place would.
+    hostChmod(a.host, st.st_mode & 07777);
   }
   if (hostRename(a.host, b.host) != 0) return failed(impl_->hostError(errno, DosAccess::write, b.host));
   impl_->folders.invalidate(hostParent(b.host));

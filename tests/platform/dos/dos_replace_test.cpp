@@ -43,8 +43,13 @@ TEST_F(DosReplace, CreateTemporaryMakesANewFileOfAUniqueNameInTheFolder) {
 TEST_F(DosReplace, ReplaceFilePutsTheNewFileInPlaceOfTheOld) {
   tree.file("new.tmp", "new");
   tree.file("old.txt", "old");
+  chmod(tree.path("new.tmp").c_str(), 0644);
+  chmod(tree.path("old.txt").c_str(), 0750);
   ASSERT_TRUE(dos->replaceFile("NEW.TMP", "OLD.TXT").ok());
   EXPECT_EQ(tree.content("old.txt"), "new");  // the host name of the old file stays
+  struct stat st {};
+  ASSERT_EQ(stat(tree.path("old.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0750u) << "the old file's permissions";
   EXPECT_FALSE(tree.exists("new.tmp"));
   EXPECT_FALSE(tree.exists("OLD.TXT"));
 
