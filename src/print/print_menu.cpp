@@ -1,6 +1,7 @@
 // The Print pull-down: print mode, header, printer mode selections, the
 // form-feed switch, the box set, the preview, and the print command itself.
 #include "print/print_engine.h"
+#include "print/mode_cells.h"
 #include "screen/screen_state_guard.h"
 
 namespace kf {
@@ -61,18 +62,7 @@ void PrintEngine::drawPrintMenuLabels() {
   }
 }
 
-void PrintEngine::drawModeCells(int barRow) {
-  screen_.CurrentAttr = barRow == modeRow ? settings_.hiliteAttr : screen_.dialogAttr;
-  for (int mode = 0; mode < 4; ++mode) {
-    screen_.CursorPos = {modeRow, static_cast<uint8_t>(13 + 5 * mode)};
-    screen_.recolourCells();
-  }
-  if (settings_.pmode <= 3) {
-    screen_.CurrentAttr = settings_.normalAttr;
-    screen_.CursorPos = {modeRow, static_cast<uint8_t>(13 + 5 * settings_.pmode)};
-    screen_.recolourCells();
-  }
-}
+void PrintEngine::drawModeCells(int barRow) { kf::drawModeCells(screen_, settings_, modeRow, 13, barRow == modeRow); }
 
 void PrintEngine::drawSkipsIndicator() {
   screen_.CurrentAttr = settings_.markAttr;

@@ -2,6 +2,7 @@
 // and Right walk on to the File and X Drive menus.
 #include "print/redirect.h"
 
+#include "print/mode_cells.h"
 #include "screen/screen_state_guard.h"
 
 namespace kf {
@@ -31,18 +32,7 @@ Redirect::Redirect(Screen& screen, Dos& dos, SettingsBlock& settings, ProgramSta
       printMenuResult_(printMenuResult),
       filter_(settings, job) {}
 
-void Redirect::drawModeCells(int item) {
-  screen_.CurrentAttr = item == modeItem ? settings_.hiliteAttr : screen_.dialogAttr;
-  for (int mode = 0; mode < 4; ++mode) {
-    screen_.CursorPos = {modeRow, static_cast<uint8_t>(23 + 5 * mode)};
-    screen_.recolourCells();
-  }
-  if (settings_.pmode <= 3) {
-    screen_.CurrentAttr = settings_.normalAttr;
-    screen_.CursorPos = {modeRow, static_cast<uint8_t>(23 + 5 * settings_.pmode)};
-    screen_.recolourCells();
-  }
-}
+void Redirect::drawModeCells(int item) { kf::drawModeCells(screen_, settings_, modeRow, 23, item == modeItem); }
 
 void Redirect::drawBoxName(int item) {
   screen_.CurrentAttr = item == boxItem ? settings_.hiliteAttr : screen_.dialogAttr;

@@ -37,4 +37,18 @@ inline std::string slurp(const std::filesystem::path& p) {
   return out.str();
 }
 
+// The pid of the child of `parent` that runs kestrafon, or -1.
+inline int kestrafonChildOf(int parent) {
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::istringstream stat(slurp(e.path() / "stat"));
+    std::string pid, comm, state;
+    int ppid = 0;
+    stat >> pid >> comm >> state >> ppid;
+    if (ppid == parent && comm == "(kestrafon)") return std::stoi(pid);
+  }
+  return -1;
+}
+
 }  // namespace kf::e2e

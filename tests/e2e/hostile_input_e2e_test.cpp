@@ -57,19 +57,7 @@ class HostileInput : public ::testing::Test {
     ASSERT_GT(pid, 0);
   }
 
-  int programPid() {
-    const int shell = std::stoi(slurp(folder / "pid"));
-    for (const auto& e : fs::directory_iterator("/proc")) {
-      const std::string name = e.path().filename().string();
-      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::istringstream stat(slurp(e.path() / "stat"));
-      std::string p, comm, state;
-      int ppid = 0;
-      stat >> p >> comm >> state >> ppid;
-      if (ppid == shell && comm == "(kestrafon)") return std::stoi(p);
-    }
-    return -1;
-  }
+  int programPid() { return kestrafonChildOf(std::stoi(slurp(folder / "pid"))); }
 
   // Bytes the program has read so far, files and terminal together.
   long long bytesRead() {

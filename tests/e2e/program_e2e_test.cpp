@@ -39,19 +39,7 @@ class ProgramInTmux : public ::testing::Test {
     ASSERT_TRUE(tmux.waitForText(" Press a key ")) << tmux.capture();
   }
   // The shell execs nothing: the program is its child, so find it by parent.
-  int programPid() {
-    const int shell = std::stoi(slurp(folder / "pid"));
-    for (const auto& e : fs::directory_iterator("/proc")) {
-      const std::string name = e.path().filename().string();
-      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::istringstream stat(slurp(e.path() / "stat"));
-      std::string pid, comm, state;
-      int ppid = 0;
-      stat >> pid >> comm >> state >> ppid;
-      if (ppid == shell && comm == "(kestrafon)") return std::stoi(pid);
-    }
-    return -1;
-  }
+  int programPid() { return kestrafonChildOf(std::stoi(slurp(folder / "pid"))); }
   void toMainScreen() {
     tmux.sendKeys({"Enter"});
     ASSERT_TRUE(tmux.waitForTextGone(" Press a key ")) << tmux.capture();

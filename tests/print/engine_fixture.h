@@ -227,4 +227,29 @@ inline std::string numberedLines(int n) {
   return s;
 }
 
+// The same job on the plain file printer, for the bytes a job should give:
+// all of A.TXT, or the pages FIRST to LAST of it; `endCode` for the End
+// code the job under test has.
+class ReferenceJob : public PrintEngineTest {
+ public:
+  explicit ReferenceJob(std::initializer_list<int> endCode = {}) {
+    if (endCode.size() > 0) setCode(settings.endCode, endCode);
+  }
+  void TestBody() override {}
+  std::string run(const std::string& content, const std::string& first = "", const std::string& last = "") {
+    drive.write("A.TXT", content);
+    setFileTime(drive.file("A.TXT"));
+    showList({"A.TXT"});
+    keys({keys::enter});
+    if (!first.empty()) {
+      typed(first);
+      keys({keys::enter});
+      typed(last);
+      keys({keys::enter});
+    }
+    engine.runPrintJob(!first.empty());
+    return printed();
+  }
+};
+
 }  // namespace kf::test

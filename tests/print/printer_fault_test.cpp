@@ -12,27 +12,6 @@ std::string longLines(int n) {
   return s;
 }
 
-// The same job on a plain file printer, for the bytes it should give.
-class ReferenceJob : public PrintEngineTest {
- public:
-  void TestBody() override {}
-  std::string run(const std::string& content, const std::string& first = "", const std::string& last = "") {
-    setCode(settings.endCode, {'#', 'E'});
-    drive.write("A.TXT", content);
-    setFileTime(drive.file("A.TXT"));
-    showList({"A.TXT"});
-    keys({keys::enter});
-    if (!first.empty()) {
-      typed(first);
-      keys({keys::enter});
-      typed(last);
-      keys({keys::enter});
-    }
-    engine.runPrintJob(!first.empty());
-    return printed();
-  }
-};
-
 class CommandPrinter : public PrintEngineTest {
  protected:
   explicit CommandPrinter(const std::string& command) : PrintEngineTest("|" + command) {}
@@ -70,7 +49,7 @@ TEST_F(StopsReading, YesWithAStartPageResumesThere) {
   ASSERT_TRUE(prompt);
   EXPECT_EQ((*prompt)[3].substr(2, 30), "Print Error!  Continue?  (y/n)");
 
-  ReferenceJob whole, fromPageThree;
+  ReferenceJob whole({'#', 'E'}), fromPageThree({'#', 'E'});
   EXPECT_TRUE(sameBytes(here.read("part1"), whole.run(content).substr(0, 3000)));
   const std::string resumed = here.read("part2");
   EXPECT_TRUE(sameBytes(resumed, fromPageThree.run(content, "3", "999")));

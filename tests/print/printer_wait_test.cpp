@@ -35,26 +35,6 @@ bool processGroupGone(pid_t pid) {
   return leaderGone && groupGone;
 }
 
-// The same job into a plain file, for the bytes a job should give.
-class ReferenceJob : public PrintEngineTest {
- public:
-  void TestBody() override {}
-  std::string run(const std::string& content, const std::string& first = "", const std::string& last = "") {
-    drive.write("A.TXT", content);
-    setFileTime(drive.file("A.TXT"));
-    showList({"A.TXT"});
-    keys({keys::enter});
-    if (!first.empty()) {
-      typed(first);
-      keys({keys::enter});
-      typed(last);
-      keys({keys::enter});
-    }
-    engine.runPrintJob(!first.empty());
-    return printed();
-  }
-};
-
 class PrinterWait : public PrintEngineTest {
  protected:
   void printA(const std::string& content) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine_fixture.h"
 #include "harness/no_write_folder.h"
@@ -24,6 +25,26 @@ class RedirectNotices : public PrintEngineTest {
     for (const std::vector<std::string>& rows : console.presented)
       if (rows[row].compare(col, text.size(), text) == 0) return true;
     return false;
+  }
+  // Redirects the entry under the bar in a child process whose files may
+  // grow only so far, as on a full disk, and returns what `check` then
+  // finds there (its exit status; noLimit when the limit cannot be set).
+  static constexpr int noLimit = 100;
+  int redirectWithFileSizeLimit(rlim_t bytes, const std::function<int()>& check) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = bytes;
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(noLimit);
+      redirect.redirectEntryUnderBar();
+      _exit(check());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
   }
   Redirect redirect;
 };
@@ -85,30 +106,19 @@ TEST_F(RedirectNotices, ADiskFullRemovesThePartialTargetAndKeepsTheSource) {
   showList({"A.TXT"});
   typed("OUT.TXT");
   keys({keys::enter, keys::space});
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = 2 * Redirect::chunkSize - 1000;
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(100);
-    redirect.redirectEntryUnderBar();
-    int faults = 0;
-    if (!shown(9, 26, " DISK FULL! Save not complete.")) faults |= 1;
-    if (!shown(11, 7, " DELETING FILE ...OUT.TXT")) faults |= 2;
-    if (drive.exists("OUT.TXT")) faults |= 4;
-    if (drive.read("A.TXT") != source) faults |= 8;
-    if (screen.windowDepth() != 0) faults |= 16;
-    _exit(faults);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "the file size limit cannot be set here";
+  const int faults = redirectWithFileSizeLimit(2 * Redirect::chunkSize - 1000, [&] {
+    int found = 0;
+    if (!shown(9, 26, " DISK FULL! Save not complete.")) found |= 1;
+    if (!shown(11, 7, " DELETING FILE ...OUT.TXT")) found |= 2;
+    if (drive.exists("OUT.TXT")) found |= 4;
+    if (drive.read("A.TXT") != source) found |= 8;
+    if (screen.windowDepth() != 0) found |= 16;
+    return found;
+  });
+  if (faults == noLimit) GTEST_SKIP() << "the file size limit cannot be set here";
   // 1 and 2: the notices, 4: the target is still there, 8: the source
   // changed, 16: a window left open.
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(faults, 0);
   EXPECT_FALSE(drive.exists("OUT.TXT"));
   EXPECT_EQ(drive.read("A.TXT"), source);
 }
@@ -121,27 +131,16 @@ TEST_F(RedirectNotices, ADiskFullKeepsTheFileTheCopyWasToReplace) {
   showList({"A.TXT"});
   typed("OUT.TXT");
   keys({keys::enter, asciiKey('y'), keys::space});
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = 2 * Redirect::chunkSize - 1000;
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(100);
-    redirect.redirectEntryUnderBar();
-    int faults = 0;
-    if (!shown(9, 26, " DISK FULL! Save not complete.")) faults |= 1;
-    if (drive.read("OUT.TXT") != old) faults |= 2;
-    if (drive.read("A.TXT") != source) faults |= 4;
-    _exit(faults);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "the file size limit cannot be set here";
+  const int faults = redirectWithFileSizeLimit(2 * Redirect::chunkSize - 1000, [&] {
+    int found = 0;
+    if (!shown(9, 26, " DISK FULL! Save not complete.")) found |= 1;
+    if (drive.read("OUT.TXT") != old) found |= 2;
+    if (drive.read("A.TXT") != source) found |= 4;
+    return found;
+  });
+  if (faults == noLimit) GTEST_SKIP() << "the file size limit cannot be set here";
   // 1: the notice, 2: the old file changed, 4: the source changed.
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(faults, 0);
   EXPECT_EQ(drive.read("OUT.TXT"), old);
   // Nothing of the cut copy is left beside it.
   size_t files = 0;
