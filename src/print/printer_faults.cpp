@@ -9,10 +9,7 @@ namespace kf {
 PrintEngine::PageAnswer PrintEngine::askPageNumber(int row, const char* prompt) {
   screen_.printAt(row, 27, "                    ");
   screen_.printAt(row, 27, prompt);
-  screen_.showUnderlineCursor();
-  screen_.numberBuffer.bytes[0] = 3;
-  screen_.lineInput(screen_.numberBuffer.data());
-  screen_.hideCursor();
+  screen_.inputNumber();
   if (screen_.lineInputCount == 0xFF) return {PageAnswer::escaped, 0};
   if (screen_.lineInputCount == 0) return {PageAnswer::empty, 0};
   const std::optional<uint16_t> value = screen_.parseDecimal();

@@ -55,6 +55,13 @@ void Screen::lineInput(uint8_t* lineBuffer) {
   lineInputCount = count;
 }
 
+void Screen::inputNumber() {
+  showUnderlineCursor();
+  numberBuffer.bytes[0] = 3;
+  lineInput(numberBuffer.data());
+  hideCursor();
+}
+
 std::optional<uint16_t> Screen::parseDecimal() {
   const uint8_t count = lineInputCount;
   const uint8_t* chars = numberBuffer.bytes.data() + 2;

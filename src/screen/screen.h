@@ -157,6 +157,9 @@ class Screen {
   LineBufferOf<3> numberBuffer;
   uint8_t lineInputCount = 0;
   void lineInput(uint8_t* lineBuffer);
+  // Up to three characters into numberBuffer at the cursor, with the
+  // underline cursor shown meanwhile; lineInputCount says what came.
+  void inputNumber();
   std::optional<uint16_t> parseDecimal();
   static uint8_t upperCase(uint8_t ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<uint8_t>(ch - 32) : ch; }
 

@@ -23,10 +23,7 @@ void SettingsEditors::setMouseScrollSpeed() {
   screen_.CursorPos = {12, 33};
   screen_.locateOutput();
   screen_.setCursor();
-  screen_.showUnderlineCursor();
-  screen_.numberBuffer.bytes[0] = 3;
-  screen_.lineInput(screen_.numberBuffer.data());
-  screen_.hideCursor();
+  screen_.inputNumber();
   const uint8_t count = screen_.lineInputCount;
   if (count != 0xFF && count != 0) {
     // A line that is no number has beeped and leaves the speed as it was.

@@ -129,10 +129,7 @@ SettingsEditors::CodeAnswer SettingsEditors::askCodeValue(int row) {
     screen_.CursorPos = {static_cast<int8_t>(row), 5};
     screen_.locateOutput();
     screen_.setCursor();
-    screen_.showUnderlineCursor();
-    screen_.numberBuffer.bytes[0] = 3;
-    screen_.lineInput(screen_.numberBuffer.data());
-    screen_.hideCursor();
+    screen_.inputNumber();
     if (screen_.lineInputCount == 0xFF) return {CodeAnswer::escaped, 0};
     if (screen_.lineInputCount == 0) return {CodeAnswer::empty, 0};
     // Not a number: parseDecimal has beeped; the same code is asked again.

@@ -82,13 +82,8 @@ bool CursesScreen::start(int inFd, int outFd, bool noColor, std::string& error) 
   if (capability("cup").empty()) {
     error = std::string("the terminal type \"") + term +
             "\" cannot place the cursor; Kestrafon needs one that can, such as xterm, tmux or the Linux console";
-    endwin();
-    delscreen(screen_);
-    screen_ = nullptr;
-    std::fclose(out_);
-    std::fclose(in_);
-    out_ = in_ = nullptr;
-    ::tcsetattr(inFd, TCSANOW, &shellModes_);
+    inFd_ = inFd;
+    closeTerminal();
     return false;
   }
   inFd_ = inFd;
@@ -135,6 +130,10 @@ void CursesScreen::stop() {
   if (!started()) return;
   if (mouseOn_) writeRaw(mouseOffBytes);
   mouseOn_ = false;
+  closeTerminal();
+}
+
+void CursesScreen::closeTerminal() {
   endwin();
   delscreen(screen_);
   screen_ = nullptr;

@@ -54,6 +54,8 @@ class CursesScreen {
   void bell();
 
  private:
+  // Ends curses and gives the terminal its shell modes back.
+  void closeTerminal();
   void setUpModes();
   void paintCells(const VideoMemory& video, PointerCell pointer);
   void paintNotice();
