@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos.h"
-#include "platform/headless/headless_console.h"
-#include "platform/machine.h"
+#include "hostfs/dos.h"
 
 namespace {
 
@@ -56,9 +54,7 @@ void findOverTenThousandEntries(benchmark::State& state) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  kf::HeadlessConsole console;
-  kf::Machine machine(console);
-  kf::Dos dos(machine, {{'C', folder.root()}}, {});
+  kf::Dos dos({{'C', folder.root()}}, {});
   uint8_t record[kf::FindRecord::size] = {};
   int64_t found = 0;
   for (auto _ : state) {

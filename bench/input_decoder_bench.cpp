@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/terminal/input_decoder.h"
+#include "terminal/input_decoder.h"
 
 namespace {
 

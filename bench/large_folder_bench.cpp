@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_console.h"
+#include "harness/headless_console.h"
 #include "shell/kestrafon.h"
 
 namespace {

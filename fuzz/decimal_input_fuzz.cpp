@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "fuzz_support.h"
-#include "platform/headless/headless_console.h"
-#include "platform/machine.h"
+#include "harness/headless_console.h"
+#include "pc/machine.h"
 #include "screen/screen.h"
 #include "settings/settings_block.h"
 

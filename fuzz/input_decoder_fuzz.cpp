@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/terminal/input_decoder.h"
+#include "terminal/input_decoder.h"
 
 namespace {
 

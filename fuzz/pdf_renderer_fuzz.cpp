@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "print/render/paper.h"
-#include "print/render/pdf_job_renderer.h"
-#include "print/render/printer_emulator.h"
+#include "pdf/paper.h"
+#include "pdf/pdf_job_renderer.h"
+#include "pdf/printer_emulator.h"
 
 namespace {
 

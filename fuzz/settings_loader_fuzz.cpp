@@ -5,17 +5,13 @@
 #include <cstring>
 
 #include "fuzz_support.h"
-#include "platform/dos/dos.h"
-#include "platform/headless/headless_console.h"
-#include "platform/machine.h"
+#include "hostfs/dos.h"
 #include "settings/settings_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kf::fuzz::TemporaryFolder folder;
   folder.write("vorn56.dat", std::string_view(reinterpret_cast<const char*>(data), size));
-  kf::HeadlessConsole console;
-  kf::Machine machine(console);
-  kf::Dos dos(machine, {{'C', folder.path().string()}}, {}, folder.path().string());
+  kf::Dos dos({{'C', folder.path().string()}}, {}, folder.path().string());
 
   kf::SettingsBlock settings = kf::SettingsBlock::defaults();
   KF_FUZZ_CHECK(kf::loadSettings(dos, settings, "vorn56.dat"), "an existing file is read");

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/dos/folder_names.h"
-#include "platform/dos/short_names.h"
+#include "hostfs/folder_names.h"
+#include "hostfs/short_names.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/headless/headless_console.h"
+#include "harness/headless_console.h"
 #include "shell/kestrafon.h"
 
 namespace {

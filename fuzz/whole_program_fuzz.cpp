@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "fuzz_support.h"
-#include "platform/headless/headless_console.h"
+#include "harness/headless_console.h"
 #include "shell/kestrafon.h"
 
 namespace {

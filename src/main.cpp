@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos.h"
-#include "platform/dos/drive_map.h"
-#include "platform/terminal/terminal_console.h"
+#include "hostfs/dos.h"
+#include "hostfs/drive_map.h"
+#include "terminal/terminal_console.h"
 #include "print/command_line_print.h"
 #include "shell/kestrafon.h"
 

@@ -16,7 +16,7 @@
 #include "browser/info_line.h"
 #include "browser/list_grid.h"
 #include "browser/search_area.h"
-#include "platform/dos/dos.h"
+#include "hostfs/dos.h"
 #include "screen/screen.h"
 #include "settings/settings_block.h"
 #include "screen/program_state.h"

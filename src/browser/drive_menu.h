@@ -3,7 +3,7 @@
 // scrolls when there are more than fit, and the change of drive.
 #include <cstdint>
 
-#include "platform/dos/dos.h"
+#include "hostfs/dos.h"
 #include "screen/screen.h"
 #include "screen/pull_down.h"
 #include "settings/settings_block.h"

@@ -1,6 +1,6 @@
 #include "browser/error_messages.h"
 
-#include "platform/dos/dos.h"
+#include "hostfs/dos.h"
 
 namespace kf {
 

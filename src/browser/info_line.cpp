@@ -1,7 +1,7 @@
 #include "browser/info_line.h"
 
 #include "browser/list_grid.h"
-#include "platform/dos/host_names.h"
+#include "hostfs/host_names.h"
 #include "screen/screen_state_guard.h"
 
 namespace kf {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "browser/search_area.h"
-#include "platform/dos/dos.h"
+#include "hostfs/dos.h"
 #include "screen/screen.h"
 #include "settings/settings_block.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dos/dos.h"
+#include "hostfs/dos.h"
 
 namespace kf {
 

@@ -8,7 +8,7 @@
 
 #include "browser/browser.h"
 #include "browser/error_messages.h"
-#include "platform/dos/dos.h"
+#include "hostfs/dos.h"
 #include "screen/program_state.h"
 #include "screen/screen.h"
 #include "settings/settings_block.h"

@@ -14,17 +14,15 @@
 #include <memory>
 #include <strings.h>
 
-#include "platform/dos/dos.h"
-#include "platform/dos/host_names.h"
-#include "platform/headless/headless_console.h"
-#include "platform/machine.h"
-#include "platform/printer/printer_device.h"
+#include "hostfs/dos.h"
+#include "hostfs/host_names.h"
+#include "printer/printer_device.h"
 #include "print/header_box.h"
 #include "print/page_count.h"
 #include "print/page_layout.h"
 #include "print/printer_output.h"
-#include "print/render/pdf_job_renderer.h"
-#include "print/render/text_encoding.h"
+#include "pdf/pdf_job_renderer.h"
+#include "codepage/text_encoding.h"
 #include "screen/screen.h"
 #include "settings/settings_file.h"
 
@@ -246,14 +244,7 @@ PrinterTarget commandLineTarget(const CommandLineOptions& options, const Command
 
 SettingsBlock loadCommandLineSettings(const CommandLineContext& context) {
   // The same file the full-screen program would read, found the same way.
-  HeadlessConsole console;
-  Machine machine(console, false);
-  SettingsBlock settings = SettingsBlock::defaults();
-  const std::optional<std::string> drives = findEnvironmentValue(context.environment, "KESTRAFON_DRIVES");
-  Dos dos(machine, Dos::drivesFromSetting(drives ? drives->c_str() : nullptr), context.environment,
-          context.workingFolder);
-  loadSettings(dos, settings, chooseSettingsPlace(dos, false).path);
-  return settings;
+  return loadSettingsFromEnvironment(context.environment, context.workingFolder, false);
 }
 
 int runCommandLinePrint(const CommandLineOptions& options, SettingsBlock& settings,

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer/printer_target.h"
+#include "printer/printer_target.h"
 #include "print/command_line_options.h"
 #include "settings/settings_block.h"
 

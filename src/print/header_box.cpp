@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/dos/host_names.h"
+#include "hostfs/host_names.h"
 #include "print/box_translation.h"
 
 namespace kf {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/dos/dos.h"
+#include "pc/console.h"
+#include "hostfs/dos.h"
 
 namespace kf {
 

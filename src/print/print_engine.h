@@ -7,9 +7,9 @@
 #include <string>
 
 #include "browser/browser.h"
-#include "platform/dos/dos.h"
-#include "platform/key_codes.h"
-#include "platform/printer/printer_device.h"
+#include "hostfs/dos.h"
+#include "pc/key_codes.h"
+#include "printer/printer_device.h"
 #include "print/page_layout.h"
 #include "print/print_job_state.h"
 #include "print/printer_output.h"

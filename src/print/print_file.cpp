@@ -6,7 +6,7 @@
 
 #include "print/header_box.h"
 #include "print/print_engine.h"
-#include "print/render/text_encoding.h"
+#include "codepage/text_encoding.h"
 #include "screen/screen_state_guard.h"
 
 namespace kf {

@@ -4,7 +4,7 @@
 // settings record.
 #include <cstdint>
 
-#include "platform/printer/printer_device.h"
+#include "printer/printer_device.h"
 #include "print/print_job_state.h"
 #include "settings/settings_block.h"
 

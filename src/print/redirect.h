@@ -7,7 +7,7 @@
 #include <string>
 
 #include "browser/browser.h"
-#include "platform/dos/dos.h"
+#include "hostfs/dos.h"
 #include "print/print_job_state.h"
 #include "print/redirect_filter.h"
 #include "screen/program_state.h"

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/key_codes.h"
-#include "platform/machine.h"
+#include "pc/key_codes.h"
+#include "pc/machine.h"
 
 namespace kf {
 

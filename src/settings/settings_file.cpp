@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/atomic_file.h"
-#include "platform/dos/dos.h"
+#include "hostfs/atomic_file.h"
+#include "hostfs/dos.h"
 
 namespace kf {
 
@@ -76,6 +76,14 @@ SettingsPlace chooseSettingsPlace(Dos& dos, bool monochrome) {
   const DosResult<std::string> folder = dos.dosPathOf(home);
   if (!folder.ok()) return place;
   return SettingsPlace{folder.value + "\\" + place.path, home};
+}
+
+SettingsBlock loadSettingsFromEnvironment(const std::vector<std::string>& environment, const std::string& startFolder,
+                                          bool monochrome) {
+  SettingsBlock settings = SettingsBlock::defaults();
+  Dos dos(Dos::drivesFromEnvironment(environment), environment, startFolder);
+  loadSettings(dos, settings, chooseSettingsPlace(dos, monochrome).path);
+  return settings;
 }
 
 bool makeSettingsFolder(const std::string& folder) {

@@ -1,6 +1,7 @@
 #pragma once
 // Where the settings file lives and how the record is read and written.
 #include <string>
+#include <vector>
 
 #include "settings/settings_block.h"
 
@@ -30,6 +31,13 @@ struct SettingsPlace {
 // when this is called) keep the path of buildSettingsPath; otherwise the
 // file lives in the settings home folder when a drive holds it.
 SettingsPlace chooseSettingsPlace(Dos& dos, bool monochrome);
+
+// The record a program without a screen runs on: read from the file the
+// full-screen program started in `startFolder` would read, with the drives
+// and the settings folder the environment (NAME=VALUE) gives; the defaults
+// when there is none.
+SettingsBlock loadSettingsFromEnvironment(const std::vector<std::string>& environment, const std::string& startFolder,
+                                          bool monochrome);
 
 // Makes the host folder `folder` and any missing folder above it, for the
 // user alone. True when the folder is there afterwards.

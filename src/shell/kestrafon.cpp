@@ -1,6 +1,6 @@
 #include "shell/kestrafon.h"
 
-#include "print/render/pdf_job_renderer.h"
+#include "pdf/pdf_job_renderer.h"
 #include "setup/line_number_toggle.h"
 #include "setup/settings_editors.h"
 
@@ -10,7 +10,7 @@ Kestrafon::Kestrafon(Console& console, const ProgramSetup& setup)
     : machine(console, setup.mouse),
       settings(SettingsBlock::defaults()),
       screen(machine, {settings.hiliteAttr, settings.mouseReversed, settings.soundOff, settings.mouseScrollSpeed}),
-      dos(machine, setup.drives, setup.environment, setup.startDirectory),
+      dos(setup.drives, setup.environment, setup.startDirectory, [this] { machine.fileActivity(); }),
       browser(screen, dos, settings, shell),
       help(screen, settings, shell),
       directoryChange(screen, dos, settings, shell, browser),

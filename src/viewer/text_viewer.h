@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "browser/browser.h"
-#include "platform/dos/dos.h"
+#include "hostfs/dos.h"
 #include "screen/program_state.h"
 #include "screen/screen.h"
 #include "screen/screen_state_guard.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/dos/dos.h"
+#include "hostfs/dos.h"
 
 namespace kf {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <deque>
 
-#include "platform/terminal/terminal_console.h"
+#include "terminal/terminal_console.h"
 
 namespace kf::e2e {
 

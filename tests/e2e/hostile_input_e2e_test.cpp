@@ -17,7 +17,7 @@
 #include "e2e/process_runner.h"
 #include "e2e/tmux_session.h"
 #include "harness/sanitizers.h"
-#include "platform/host_location.h"
+#include "hostfs/host_location.h"
 
 namespace kf::e2e {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "e2e/e2e_support.h"
-#include "platform/printer/child_process.h"
+#include "printer/child_process.h"
 
 namespace kf::e2e {
 namespace {

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/printer/child_process.h"
+#include "printer/child_process.h"
 #include "print/printer_capture.h"
 
 namespace kf::test {

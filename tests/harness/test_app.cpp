@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/host_location.h"
-#include "platform/terminal/cp437_glyphs.h"
+#include "hostfs/host_location.h"
+#include "codepage/cp437_glyphs.h"
 
 namespace kf::test {
 

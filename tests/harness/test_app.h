@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/headless/headless_console.h"
-#include "platform/key_codes.h"
+#include "harness/headless_console.h"
+#include "pc/key_codes.h"
 #include "shell/kestrafon.h"
 
 namespace kf::test {

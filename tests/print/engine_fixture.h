@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "browser/browser.h"
-#include "platform/dos/dos.h"
-#include "platform/headless/headless_console.h"
-#include "platform/machine.h"
-#include "platform/printer/printer_device.h"
+#include "hostfs/dos.h"
+#include "harness/headless_console.h"
+#include "pc/machine.h"
+#include "printer/printer_device.h"
 #include "print/print_engine.h"
-#include "print/render/pdf_job_renderer.h"
+#include "pdf/pdf_job_renderer.h"
 #include "printer_capture.h"
 #include "screen/screen.h"
 #include "settings/settings_block.h"
@@ -73,7 +73,7 @@ class PrintEngineTest : public ::testing::Test {
       : machine(console, true),
         settings(SettingsBlock::defaults()),
         screen(machine, {settings.hiliteAttr, settings.mouseReversed, settings.soundOff, settings.mouseScrollSpeed}),
-        dos(machine, {{'C', drive.path().string()}}, {}),
+        dos({{'C', drive.path().string()}}, {}, [this] { machine.fileActivity(); }),
         browser(screen, dos, settings, shell),
         printer(printerEnvironment(printerSetting, std::move(environment), withoutSetting), printerFolder.path().string()),
         engine(screen, dos, settings, shell, browser, printer) {

@@ -6,7 +6,7 @@
 
 #include "print/command_line_print.h"
 #include "print/engine_fixture.h"
-#include "print/render/pdf_reader.h"
+#include "pdf/pdf_reader.h"
 
 namespace kf::test {
 namespace {

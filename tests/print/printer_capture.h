@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/printer/printer_device.h"
+#include "printer/printer_device.h"
 
 namespace kf::test {
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "harness/test_app.h"
-#include "platform/atomic_file.h"
+#include "hostfs/atomic_file.h"
 
 namespace kf::test {
 namespace {

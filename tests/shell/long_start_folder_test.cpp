@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "harness/test_app.h"
-#include "platform/host_location.h"
+#include "hostfs/host_location.h"
 
 namespace kf::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../browser/browser_test_support.h"
-#include "platform/terminal/cell_style.h"
+#include "terminal/cell_style.h"
 
 namespace kf::test {
 namespace {

@@ -1,0 +1,258 @@
+#include "pdf/printer_emulator.h"
+
+#include <algorithm>
+
+#include "codepage/cp437_glyphs.h"
+#include "pdf/escape_sequences.h"
+
+namespace kf {
+
+namespace {
+constexpr uint8_t backspace = 0x08, tab = 0x09, lineFeedByte = 0x0A, verticalTab = 0x0B, formFeed = 0x0C,
+                  carriageReturn = 0x0D, shiftOut = 0x0E, shiftIn = 0x0F, dc2 = 0x12, dc4 = 0x14, esc = 0x1B,
+                  del = 0x7F;
+constexpr float sixthInch = 12, eighthInch = 9;
+// Where the baseline sits below the top of a line at the default spacing.
+constexpr float baselineOffset = 9;
+constexpr float tabColumns = 8;
+// A head position closer than this to the right edge has no room left.
+constexpr float edgeSlack = 0.01f;
+}  // namespace
+
+PrinterEmulator::PrinterEmulator(PageSink& sink) : sink_(sink) { reset(); }
+
+void PrinterEmulator::reset() {
+  lineSpacing_ = sixthInch;
+  pageLength_ = 11 * pointsPerInch;
+  condensed_ = elite_ = bold_ = doubleStrike_ = underline_ = false;
+}
+
+void PrinterEmulator::setEncoding(TextEncoding encoding) {
+  if (state_ == State::utf8) {
+    for (int i = 0; i < utf8Had_; ++i) strike(cp437ToUnicode(utf8Bytes_[i]));
+    state_ = State::text;
+  }
+  encoding_ = encoding;
+}
+
+float PrinterEmulator::pitch() const {
+  // Characters per inch: pica 10, elite 12, condensed pica 17.14, condensed elite 20.
+  float cpi = elite_ ? 12.0f : 10.0f;
+  if (condensed_) cpi = elite_ ? 20.0f : 17.14f;
+  return pointsPerInch / cpi;
+}
+
+void PrinterEmulator::feed(const uint8_t* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t b = bytes[i];
+    switch (state_) {
+      case State::text:
+        if (b < 0x20 || b == del) {
+          control(b);
+        } else if (b < 0x80 || encoding_ == TextEncoding::cp437) {
+          strike(b < 0x80 ? static_cast<char32_t>(b) : cp437ToUnicode(b));
+        } else if (b >= 0xC2 && b <= 0xF4) {
+          utf8Bytes_[0] = b;
+          utf8Had_ = 1;
+          utf8Left_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+          utf8Value_ = b & (b >= 0xF0 ? 0x07 : b >= 0xE0 ? 0x0F : 0x1F);
+          state_ = State::utf8;
+        } else {
+          strike(cp437ToUnicode(b));
+        }
+        break;
+      case State::utf8:
+        if ((b & 0xC0) == 0x80) {
+          utf8Bytes_[utf8Had_++] = b;
+          utf8Value_ = (utf8Value_ << 6) | (b & 0x3F);
+          if (--utf8Left_ == 0) {
+            state_ = State::text;
+            const bool overlong = (utf8Had_ == 3 && utf8Value_ < 0x800) || (utf8Had_ == 4 && utf8Value_ < 0x10000);
+            const bool invalid = overlong || (utf8Value_ >= 0xD800 && utf8Value_ <= 0xDFFF) || utf8Value_ > 0x10FFFF;
+            if (invalid) {
+              for (int k = 0; k < utf8Had_; ++k) strike(cp437ToUnicode(utf8Bytes_[k]));
+            } else {
+              strike(utf8Value_);
+            }
+          }
+        } else {
+          // Not a continuation: the bytes so far were code page 437 after all.
+          setEncoding(encoding_);
+          --i;  // this byte starts afresh
+        }
+        break;
+      case State::escape:
+        escape(b);
+        break;
+      case State::parameters:
+        parameters_[parametersHad_++] = b;
+        if (parametersHad_ == parametersWanted_) applyEscape();
+        break;
+      case State::counted:
+        if (--skipCount_ == 0) state_ = State::text;
+        break;
+      case State::untilNul:
+        if (b == 0) state_ = State::text;
+        break;
+    }
+  }
+}
+
+void PrinterEmulator::control(uint8_t byte) {
+  switch (byte) {
+    case carriageReturn: x_ = 0; break;
+    case lineFeedByte:
+    case verticalTab:
+      // As on ESC/P printers, a line feed also returns the head to the left
+      // margin: text with bare LF line ends prints as lines, not stairs.
+      x_ = 0;
+      lineFeed(lineSpacing_);
+      break;
+    case formFeed:
+      x_ = 0;
+      ejectPage(true);
+      break;
+    case backspace: x_ = x_ >= pitch() ? x_ - pitch() : 0; break;
+    case tab: {
+      const float stop = pitch() * tabColumns;
+      const float next = (static_cast<int>(x_ / stop + edgeSlack) + 1) * stop;
+      if (next < printWidth - edgeSlack) x_ = next;
+      break;
+    }
+    case shiftIn: condensed_ = true; break;
+    case dc2: condensed_ = false; break;
+    case esc: state_ = State::escape; break;
+    case shiftOut:
+    case dc4:
+    default: break;  // takes no room
+  }
+}
+
+void PrinterEmulator::escape(uint8_t command) {
+  command_ = command;
+  const EscapeShape shape = escapeShape(command);
+  state_ = State::text;
+  switch (shape.kind) {
+    case EscapeShape::plain: applyEscape(); break;
+    case EscapeShape::fixed:
+    case EscapeShape::counted:
+      parametersWanted_ = shape.parameters;
+      parametersHad_ = 0;
+      state_ = State::parameters;
+      break;
+    case EscapeShape::untilNul: state_ = State::untilNul; break;
+  }
+}
+
+void PrinterEmulator::applyEscape() {
+  state_ = State::text;
+  const uint8_t n = parametersHad_ > 0 ? parameters_[0] : 0;
+  switch (command_) {
+    case '@': reset(); break;
+    case shiftIn: condensed_ = true; break;
+    case 'M': elite_ = true; break;
+    case 'P': elite_ = false; break;
+    case 'E': bold_ = true; break;
+    case 'F': bold_ = false; break;
+    case 'G': doubleStrike_ = true; break;
+    case 'H': doubleStrike_ = false; break;
+    case '-': underline_ = n == 1 || n == '1'; break;
+    case '0': lineSpacing_ = eighthInch; break;
+    case '2': lineSpacing_ = sixthInch; break;
+    case '3': lineSpacing_ = n * pointsPerInch / 216; break;
+    case 'A': lineSpacing_ = n * pointsPerInch / 72; break;
+    case 'J': lineFeed(n * pointsPerInch / 216); break;
+    case 'C':
+      if (parametersHad_ == 1 && n == 0) {
+        // ESC C NUL m: the page length in inches follows.
+        parametersWanted_ = 2;
+        state_ = State::parameters;
+        return;
+      }
+      if (parametersHad_ == 2) {
+        if (parameters_[1] > 0 && parameters_[1] <= 22) pageLength_ = parameters_[1] * pointsPerInch;
+      } else if (n > 0) {
+        pageLength_ = n * lineSpacing_;
+      }
+      // The lines of a longer form would fall below the sheet and be lost:
+      // the sheet ends at its bottom edge and the next one goes on.
+      pageLength_ = std::min(pageLength_, printHeight);
+      break;
+    case '!':
+      elite_ = (n & 0x01) != 0;
+      condensed_ = (n & 0x04) != 0;
+      bold_ = (n & 0x08) != 0;
+      doubleStrike_ = (n & 0x10) != 0;
+      underline_ = (n & 0x80) != 0;
+      break;
+    default: {
+      const EscapeShape shape = escapeShape(command_);
+      if (shape.kind == EscapeShape::counted) {
+        skipCount_ = countedDataLength(command_, parameters_.data());
+        if (skipCount_ > 0) state_ = State::counted;
+      }
+      break;
+    }
+  }
+}
+
+void PrinterEmulator::strike(char32_t ch) {
+  constexpr char32_t byteOrderMark = 0xFEFF;  // marks UTF-8 text; takes no room
+  if (ch == byteOrderMark) return;
+  const float width = pitch();
+  if (x_ + width > printWidth + edgeSlack) {
+    // The carriage is at the right edge: the line runs on below.
+    x_ = 0;
+    lineFeed(lineSpacing_);
+  }
+  uint8_t style = 0;
+  if (bold_) style |= strikeStyle::bold;
+  if (doubleStrike_) style |= strikeStyle::doubleStrike;
+  if (underline_) style |= strikeStyle::underline;
+  const size_t cell = static_cast<size_t>(x_ * 2 + 0.5f);
+  if (ch != U' ' && cell < struck_.size()) {
+    if (struck_[cell] != 0) style |= strikeStyle::overstrike;
+    struck_[cell] = 1;
+  }
+  // Blanks are kept too: the words of a line then go out as one run of text
+  // instead of a position for each word.
+  page_.glyphs.push_back({x_, lineTop_ + baselineOffset, width, ch, style});
+  page_.styles |= style;
+  pageTouched_ = true;
+  x_ += width;
+}
+
+void PrinterEmulator::lineFeed(float points) {
+  lineTop_ += points;
+  struck_.fill(0);
+  pageTouched_ = true;
+  // The next line would start below the sheet: the printer feeds on to the
+  // top of the next one.
+  if (lineTop_ + edgeSlack >= pageLength_) ejectPage(true);
+}
+
+void PrinterEmulator::ejectPage(bool evenIfBlank) {
+  if (pageTouched_ || evenIfBlank) {
+    sink_.page(page_);
+    ++pagesDone_;
+  }
+  page_.glyphs.clear();
+  page_.styles = 0;
+  page_.lineHeight = lineSpacing_;
+  lineTop_ = 0;
+  struck_.fill(0);
+  pageTouched_ = false;
+}
+
+void PrinterEmulator::finish() {
+  setEncoding(encoding_);
+  if (pageTouched_ && !page_.glyphs.empty()) {
+    ejectPage(true);
+  } else if (pagesDone_ == 0) {
+    ejectPage(true);
+  }
+  x_ = 0;
+  state_ = State::text;
+}
+
+}  // namespace kf

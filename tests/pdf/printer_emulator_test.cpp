@@ -1,0 +1,148 @@
+// The software printer: where each byte of a printer stream lands on paper.
+#include "pdf/printer_emulator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kf::test {
+namespace {
+
+using namespace std::string_literals;
+
+struct Sheets : PageSink {
+  std::vector<PrintedPage> pages;
+  void page(const PrintedPage& p) override { pages.push_back(p); }
+};
+
+// Prints the stream and returns the sheets.
+Sheets print(const std::string& bytes, TextEncoding encoding = TextEncoding::cp437) {
+  Sheets sheets;
+  PrinterEmulator printer(sheets);
+  printer.setEncoding(encoding);
+  printer.feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  printer.finish();
+  return sheets;
+}
+
+// The characters of one sheet as lines of text at pica columns; a later
+// strike replaces an earlier one in the same cell.
+std::vector<std::u32string> textOf(const PrintedPage& page) {
+  std::vector<std::u32string> lines;
+  for (const StruckGlyph& g : page.glyphs) {
+    const size_t line = static_cast<size_t>((g.baseline - 9) / 12 + 0.5f);
+    const size_t col = static_cast<size_t>(g.x / g.pitch + 0.5f);
+    if (lines.size() <= line) lines.resize(line + 1);
+    if (lines[line].size() <= col) lines[line].resize(col + 1, U' ');
+    lines[line][col] = g.ch;
+  }
+  return lines;
+}
+
+TEST(PrinterEmulator, CarriageReturnLineFeedAndTabsPlaceTextAtItsColumns) {
+  const Sheets s = print("ab\tc\r\nline two\rLINE\n   indented after LF alone\x08" "X");
+  ASSERT_EQ(s.pages.size(), 1u);
+  const auto lines = textOf(s.pages[0]);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], U"ab      c");
+  EXPECT_EQ(lines[1], U"LINE two");
+  // LF alone returns the head as well; backspace steps back one cell.
+  EXPECT_EQ(lines[2], U"   indented after LF alonX");
+}
+
+TEST(PrinterEmulator, OverstrikeIsMarkedOnTheSecondStrikeOnly) {
+  const Sheets s = print("word word\r     word\r\n");
+  int over = 0, plain = 0;
+  for (const StruckGlyph& g : s.pages[0].glyphs)
+    if (g.ch != U' ') ((g.style & strikeStyle::overstrike) ? over : plain)++;
+  EXPECT_EQ(over, 4);
+  EXPECT_EQ(plain, 8);
+}
+
+TEST(PrinterEmulator, SheetsEndAtFormFeedsAndAfterSixtySixLines) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    size_t sheets;
+  };
+  std::string lines70;
+  for (int i = 0; i < 70; ++i) lines70 += "x\r\n";
+  for (const Case& c : {Case{"nothing printed still gives a sheet", "", 1},
+                        Case{"a form feed at the end adds no blank sheet", "a\f", 1},
+                        Case{"two form feeds give a blank sheet", "a\f\f", 2},
+                        Case{"text after the last form feed", "a\fb", 2},
+                        Case{"seventy lines run onto a second sheet", lines70, 2},
+                        Case{"ESC C 20 makes twenty-line sheets", "\x1B" "C\x14" + lines70, 4},
+                        Case{"ESC C 200 ends at the sheet's 66th line", "\x1B" "C\xC8" + lines70, 2},
+                        Case{"ESC C NUL 22 ends at the sheet's 66th line", "\x1B" "C\x00\x16"s + lines70, 2},
+                        Case{"ESC 0 fits 88 lines on a sheet", "\x1B" "0" + lines70 + lines70, 2}}) {
+    EXPECT_EQ(print(c.bytes).pages.size(), c.sheets) << c.name;
+  }
+}
+
+TEST(PrinterEmulator, AFormLongerThanTheSheetPutsNoLineBelowIt) {
+  std::string lines;
+  for (int i = 0; i < 100; ++i) lines += "x\r\n";
+  for (const std::string& length : {"\x1B" "C\xEC"s, "\x1B" "A\x30\x1B" "C\x20"s, "\x1B" "C\x00\x14"s}) {
+    const Sheets s = print(length + lines);
+    ASSERT_GE(s.pages.size(), 2u);
+    for (const PrintedPage& page : s.pages)
+      for (const StruckGlyph& g : page.glyphs) EXPECT_LT(g.baseline, PrinterEmulator::printHeight);
+  }
+}
+
+TEST(PrinterEmulator, ALineRunsOnAtTheRightEdge) {
+  const Sheets s = print(std::string(85, 'a'));
+  const auto lines = textOf(s.pages[0]);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].size(), 80u);
+  EXPECT_EQ(lines[1], U"aaaaa");
+}
+
+TEST(PrinterEmulator, CondensedPitchFitsOneHundredThirtyTwoColumns) {
+  const Sheets s = print("\x0F" + std::string(132, 'c') + "\x12" "pica");
+  const auto& g = s.pages[0].glyphs;
+  ASSERT_EQ(g.size(), 136u);
+  EXPECT_LE(g[131].x + g[131].pitch, PrinterEmulator::printWidth);
+  EXPECT_FLOAT_EQ(g[0].x, g[1].x - g[0].pitch);
+  EXPECT_NEAR(g[0].pitch, 72 / 17.14, 0.01);
+  // DC2 ends condensed: "pica" follows at 10 per inch.
+  EXPECT_FLOAT_EQ(g[132].pitch, 7.2f);
+  EXPECT_FLOAT_EQ(g[132].x, g[131].x + g[131].pitch);
+}
+
+TEST(PrinterEmulator, ControlCodesPrintNothing) {
+  // Reset, condensed, elite and pica, bold, double strike, underline, NLQ,
+  // line spacing, page length, then sequences that carry data of their own.
+  const std::string codes =
+      "\x1B@\x1B\x0F\x12\x1BM\x1BP\x1B" "E\x1B" "F\x1BG\x1BH\x1B-1\x1B-\x00\x1Bx1\x1B" "0\x1B" "2"s +
+      "\x1B" "CB\x1B" "C\x00\x0B\x1B" "3\x18"s +
+      "\x1B*\x00\x03\x00" "ABC\x1B" "D\x08\x10\x00"s +
+      "\x1BK\x02\x00" "XY\x1B(U\x01\x00\x0A\x07\x00\x7F"s;
+  const Sheets s = print(codes + "ok");
+  const auto lines = textOf(s.pages[0]);
+  ASSERT_EQ(s.pages.size(), 1u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], U"ok");
+}
+
+TEST(PrinterEmulator, StylesFollowTheirCodes) {
+  const Sheets s = print("\x1B" "Eb\x1B" "F\x1BGd\x1BH\x1B-1u\x1B-0n");
+  const auto& g = s.pages[0].glyphs;
+  ASSERT_EQ(g.size(), 4u);
+  EXPECT_EQ(g[0].style, strikeStyle::bold);
+  EXPECT_EQ(g[1].style, strikeStyle::doubleStrike);
+  EXPECT_EQ(g[2].style, strikeStyle::underline);
+  EXPECT_EQ(g[3].style, 0);
+}
+
+TEST(PrinterEmulator, HighBytesAreCodePage437OrUtf8) {
+  const std::string text = "\xC9\xCD\xBB caf\xC3\xA9 \x82";
+  EXPECT_EQ(textOf(print(text).pages[0])[0], U"╔═╗ caf├⌐ é");
+  // In UTF-8 a valid sequence is one character; a stray byte stays code page 437.
+  EXPECT_EQ(textOf(print("caf\xC3\xA9 \x82 \xE2\x94\x80", TextEncoding::utf8).pages[0])[0], U"café é ─");
+}
+
+}  // namespace
+}  // namespace kf::test
