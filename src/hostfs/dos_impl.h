@@ -28,8 +28,8 @@ struct ResolvedPath {
 };
 
 struct Dos::Impl {
-  Impl(const std::map<char, std::string>& roots, std::vector<std::string> environment, FileActivity onActivity)
-      : onActivity(std::move(onActivity)), drives(roots), environment(std::move(environment)) {}
+  Impl(const std::map<char, std::string>& roots, std::vector<std::string> entries, FileActivity activity)
+      : onActivity(std::move(activity)), drives(roots), environment(std::move(entries)) {}
 
   FileActivity onActivity;
   DriveMap drives;

@@ -1,7 +1,7 @@
 #pragma once
 // What the program needs of the thing it runs on: show the cells, deliver
-// input, ring the bell, tell the time and wait. The terminal console and the
-// headless console implement it.
+// input, ring the bell, tell the time and wait. The terminal console
+// implements it, and so does the tests' headless console.
 #include <cstdint>
 #include <optional>
 
