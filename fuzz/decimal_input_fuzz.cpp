@@ -7,7 +7,7 @@
 
 #include "fuzz_support.h"
 #include "harness/headless_console.h"
-#include "pc/machine.h"
+#include "platform/machine.h"
 #include "screen/screen.h"
 #include "settings/settings_block.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pc/console.h"
+#include "platform/console.h"
 #include "hostfs/dos.h"
 
 namespace kf {

@@ -8,7 +8,7 @@
 
 #include "browser/browser.h"
 #include "hostfs/dos.h"
-#include "pc/key_codes.h"
+#include "platform/key_codes.h"
 #include "printer/printer_device.h"
 #include "print/page_layout.h"
 #include "print/print_job_state.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/device_wait.h"
+#include "platform/device_wait.h"
 #include "printer/child_process.h"
 #include "printer/command_reaper.h"
 #include "printer/job_renderer.h"

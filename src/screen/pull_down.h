@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "pc/key_codes.h"
+#include "platform/key_codes.h"
 #include "screen/screen.h"
 #include "screen/screen_state_guard.h"
 #include "settings/settings_block.h"

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "pc/key_codes.h"
-#include "pc/machine.h"
+#include "platform/key_codes.h"
+#include "platform/machine.h"
 
 namespace kf {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "pc/console.h"
+#include "platform/console.h"
 #include "terminal/cell_style.h"
 
 struct screen;  // ncurses' SCREEN

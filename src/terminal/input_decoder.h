@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/console.h"
+#include "platform/console.h"
 
 namespace kf {
 

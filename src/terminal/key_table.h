@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "pc/key_codes.h"
+#include "platform/key_codes.h"
 
 namespace kf {
 

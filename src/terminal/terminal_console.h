@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "pc/console.h"
+#include "platform/console.h"
 #include "terminal/cell_style.h"
 #include "terminal/curses_screen.h"
 #include "terminal/input_decoder.h"

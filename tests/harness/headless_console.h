@@ -5,7 +5,7 @@
 #include <deque>
 #include <functional>
 
-#include "pc/console.h"
+#include "platform/console.h"
 
 namespace kf {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "harness/headless_console.h"
-#include "pc/key_codes.h"
+#include "platform/key_codes.h"
 #include "shell/kestrafon.h"
 
 namespace kf::test {

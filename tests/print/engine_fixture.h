@@ -18,7 +18,7 @@
 #include "browser/browser.h"
 #include "hostfs/dos.h"
 #include "harness/headless_console.h"
-#include "pc/machine.h"
+#include "platform/machine.h"
 #include "printer/printer_device.h"
 #include "print/print_engine.h"
 #include "pdf/pdf_job_renderer.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "harness/headless_console.h"
-#include "pc/machine.h"
+#include "platform/machine.h"
 #include "screen/screen.h"
 #include "settings/settings_block.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/headless_console.h"
-#include "pc/machine.h"
+#include "platform/machine.h"
 
 namespace kf::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "pc/key_codes.h"
+#include "platform/key_codes.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "pc/machine.h"
+#include "platform/machine.h"
 
 #include <algorithm>
 

@@ -7,9 +7,9 @@
 
 #include <span>
 
-#include "pc/device_wait.h"
-#include "pc/key_codes.h"
-#include "pc/video_memory.h"
+#include "platform/device_wait.h"
+#include "platform/key_codes.h"
+#include "platform/video_memory.h"
 
 namespace kf {
 

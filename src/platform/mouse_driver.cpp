@@ -1,4 +1,4 @@
-#include "pc/mouse_driver.h"
+#include "platform/mouse_driver.h"
 
 #include <algorithm>
 #include <utility>

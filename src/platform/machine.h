@@ -9,11 +9,11 @@
 #include <optional>
 #include <span>
 
-#include "pc/console.h"
-#include "pc/device_wait.h"
-#include "pc/key_codes.h"
-#include "pc/mouse_driver.h"
-#include "pc/video_memory.h"
+#include "platform/console.h"
+#include "platform/device_wait.h"
+#include "platform/key_codes.h"
+#include "platform/mouse_driver.h"
+#include "platform/video_memory.h"
 
 namespace kf {
 

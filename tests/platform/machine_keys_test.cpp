@@ -6,7 +6,7 @@
 #include <string>
 
 #include "harness/headless_console.h"
-#include "pc/machine.h"
+#include "platform/machine.h"
 
 namespace kf::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "pc/device_wait.h"
+#include "platform/device_wait.h"
 
 #include <cerrno>
 #include <vector>
