@@ -60,7 +60,6 @@ class Screen {
   uint8_t logoFill = 0xFA;
   bool monochromeScreen = false;
   uint8_t adapterClass = 5;
-  bool retraceWait = false;
   int outputCell = 0;  // the cell the next character goes to
 
   // Frame characters: top-right, bottom-left, top-left, bottom-right, vertical, horizontal.
@@ -124,7 +123,6 @@ class Screen {
 
   // ----- mouse -----
   bool mousePresent = false;
-  int mouseButtonCount = 0;
   int mouseX = 0;
   int mouseY = 0;
   uint8_t leftDown = 0;
@@ -167,8 +165,6 @@ class Screen {
   // The first item stands on the row of the top mouse limit; the bar row is
   // the row of CursorPos.
   int menuItem = 1;
-  bool menuItemClicksOff = false;
-  bool driveMenuOpen = false;
   bool menuMissFlag = false;
   MenuClickResult menuClick();
   bool menuItemAt();
