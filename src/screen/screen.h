@@ -109,6 +109,9 @@ class Screen {
   // ----- keyboard -----
   KeyCode readKey();
   std::optional<KeyCode> keyWaiting();
+  // Waits for a key and leaves it waiting: the wait of a prompt, which
+  // waits in a busy run too.
+  KeyCode waitForKey() { return machine_.waitForKey(); }
   void flushKeys();
   // Looks at the keyboard, flushes it and returns the key (the usual way
   // every menu takes one key).
