@@ -33,7 +33,7 @@ class Outcome {
   constexpr bool operator==(const Outcome&) const = default;
 
  private:
-  constexpr Outcome(Kind kind, int menu) : kind_(kind), menu_(menu) {}
+  constexpr Outcome(Kind what, int next) : kind_(what), menu_(next) {}
   Kind kind_;
   int menu_;
 };

@@ -41,14 +41,14 @@ class CommandInput {
     // the next key is awaited.
     static constexpr KeyResult keepWaiting() { return KeyResult(false, Command::none); }
     // Back to the main loop with this command.
-    static constexpr KeyResult toMainLoop(Command command = Command::none) { return KeyResult(true, command); }
+    static constexpr KeyResult toMainLoop(Command next = Command::none) { return KeyResult(true, next); }
 
     constexpr bool returnsToMainLoop() const { return toMainLoop_; }
     constexpr Command command() const { return command_; }
     constexpr bool operator==(const KeyResult&) const = default;
 
    private:
-    constexpr KeyResult(bool toMainLoop, Command command) : toMainLoop_(toMainLoop), command_(command) {}
+    constexpr KeyResult(bool back, Command next) : toMainLoop_(back), command_(next) {}
     bool toMainLoop_;
     Command command_;
   };
