@@ -63,9 +63,6 @@ class Browser {
   // ----- the marked-file walk, read by printing and the file operations -----
   bool markedFound = false;  // findNextMarked found a marked file
   bool listDone = false;     // findNextMarked found no further marked file
-  // When set, findNextMarked also copies each marked name here (the name part
-  // of a copy or move target path); 13 bytes.
-  uint8_t* markedNameCopy = nullptr;
 
   // ----- directory scan and sorting -----
   void readDirectory();
@@ -111,7 +108,7 @@ class Browser {
   int walkMarkedFileSteps(const std::function<WalkStep()>& process);
 
   // ----- drive change -----
-  bool driveMenu() { return drives.driveMenu(); }
+  Outcome driveMenu() { return drives.driveMenu(); }
 
  private:
   bool scanPass(uint8_t attrMask, bool directoriesPass);

@@ -103,51 +103,41 @@ void DriveMenu::up() {
   paintBar(barRow_, settings_.hiliteAttr);
 }
 
-DriveMenu::Outcome DriveMenu::onKey(KeyCode key) {
+std::optional<Outcome> DriveMenu::onKey(KeyCode key) {
   const uint8_t ascii = Screen::upperCase(keyAscii(key));
-  if (ascii == 0x1B) return Outcome::closed;
   if (ascii == 0x0D) {
     selectDrive(static_cast<uint8_t>(selected_));
-    return Outcome::selected;
+    return Outcome::rescan();
   }
   if (ascii >= 'A' && ascii <= 'Z') {
     selectDrive(static_cast<uint8_t>(ascii - 'A'));
-    return Outcome::selected;
+    return Outcome::rescan();
   }
-  if (ascii != 0) return Outcome::stay;
+  if (ascii != 0) return std::nullopt;
   switch (keyScan(key)) {
     case scan::down: down(); break;
     case scan::up: up(); break;
-    case scan::left: shell_.menuChain = menuNumber::redirect; return Outcome::closed;
-    case scan::right: shell_.menuChain = menuNumber::dir; return Outcome::closed;
     default: break;
   }
-  return Outcome::stay;
+  return std::nullopt;
 }
 
 // The pointer runs along row 6 over the three buttons of the legend. The
 // button is not waited for: holding it over an arrow keeps the bar moving,
 // paced by the scroll pauses.
-DriveMenu::Outcome DriveMenu::onMouse() {
-  screen_.pollMouse();
-  if (screen_.rightDown == 1) {
-    screen_.waitMouseRelease();
-    return Outcome::closed;
-  }
-  if (!screen_.leftDown) return Outcome::stay;
+MenuClick DriveMenu::clickAt(int x) {
   screen_.mouseScrollDelay();
   screen_.mouseScrollDelay();
-  const int x = screen_.mouseX;
-  if (x == limitLeft) return onKey(keys::left);
-  if (x == limitRight) return onKey(keys::right);
-  if (x < downButtonEnd) return onKey(keys::down);
-  if (x == downButtonEnd) return Outcome::stay;
-  if (x < upButtonEnd) return onKey(keys::up);
-  if (x < enterButtonStart) return Outcome::stay;
-  return onKey(keys::enter);
+  if (x == limitLeft) return {keys::left};
+  if (x == limitRight) return {keys::right};
+  if (x < downButtonEnd) return {keys::down};
+  if (x == downButtonEnd) return {};
+  if (x < upButtonEnd) return {keys::up};
+  if (x < enterButtonStart) return {};
+  return {keys::enter};
 }
 
-bool DriveMenu::driveMenu() {
+Outcome DriveMenu::driveMenu() {
   const PullDownLayout layout{
       .number = menuNumber::xDrive,
       .left = 32,
@@ -160,8 +150,10 @@ bool DriveMenu::driveMenu() {
       .limitTop = pointerRowY,
       .limitBottom = pointerRowY,
       .barLeft = barLeft,
+      .clickMap = [this](int x, int) { return clickAt(x); },
+      .clickWaitsForRelease = false,
   };
-  PullDown menu(screen_, settings_, shell_, layout);
+  PullDown menu(screen_, settings_, layout);
   menu.open();
   screen_.mouseX = 280;
   screen_.mouseY = pointerRowY;
@@ -169,15 +161,20 @@ bool DriveMenu::driveMenu() {
   drawContent();
   screen_.waitMouseRelease();
 
-  Outcome outcome = Outcome::stay;
-  while (outcome == Outcome::stay) {
-    if (screen_.mousePresent) outcome = onMouse();
-    if (outcome != Outcome::stay) break;
-    if (std::optional<KeyCode> key = screen_.takeKey()) outcome = onKey(*key);
+  Outcome outcome = Outcome::nothing();
+  for (;;) {
+    const PullDownEvent e = menu.next();
+    if (e.action != PullDownAction::key) {
+      outcome = e.leaving();
+      break;
+    }
+    if (const std::optional<Outcome> chosen = onKey(e.key)) {
+      outcome = *chosen;
+      break;
+    }
   }
-  driveChangeRequested = outcome == Outcome::selected;
   menu.close();
-  return driveChangeRequested;
+  return outcome;
 }
 
 }  // namespace kf

@@ -2,8 +2,10 @@
 // The X Drive pull-down: the drive letters DOS knows, in a list that
 // scrolls when there are more than fit, and the change of drive.
 #include <cstdint>
+#include <optional>
 
 #include "hostfs/dos.h"
+#include "screen/outcome.h"
 #include "screen/screen.h"
 #include "screen/pull_down.h"
 #include "settings/settings_block.h"
@@ -15,19 +17,14 @@ class DriveMenu {
  public:
   DriveMenu(Screen& screen, Dos& dos, SettingsBlock& settings, ProgramState& shell);
 
-  // Set by the main loop before the menu opens; a selection leaves it set,
-  // Esc, the right button and Left and Right clear it.
-  bool driveChangeRequested = false;
-
-  // Runs the menu until a selection, Esc or a move to a neighbouring menu.
-  // Returns driveChangeRequested.
-  bool driveMenu();
+  // Runs the menu until a selection (a rescan of the new drive), Esc or a
+  // move to a neighbouring menu.
+  Outcome driveMenu();
   // Makes drive `drive` (0 = A) current when DOS accepts it; refreshes the
   // drive count (shell.logicalDrives).
   void selectDrive(uint8_t drive);
 
  private:
-  enum class Outcome : uint8_t { stay, selected, closed };
   int driveCount() const { return shell_.logicalDrives; }
   int lastListRow() const;
   void drawContent();
@@ -36,8 +33,9 @@ class DriveMenu {
   void showLastDrives();
   void down();
   void up();
-  Outcome onKey(KeyCode key);
-  Outcome onMouse();
+  // A key the protocol left to this menu; the outcome once a drive is chosen.
+  std::optional<Outcome> onKey(KeyCode key);
+  MenuClick clickAt(int x);
 
   Screen& screen_;
   Dos& dos_;

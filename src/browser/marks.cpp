@@ -63,7 +63,6 @@ bool Browser::findNextMarked() {
     const uint8_t glyph = screen_.readCharAt(screen_.CursorPos.row, screen_.CursorPos.col + glyphOffset);
     if (markerGlyph::isMarked(glyph)) {
       readNameAt(currentName());
-      if (markedNameCopy != nullptr) readNameAt(markedNameCopy);
       markedFound = true;
       return true;
     }

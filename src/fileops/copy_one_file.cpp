@@ -47,7 +47,7 @@ WalkStep FileOperations::copyOneFile() {
         // Only when the copy is there and is not the source under another name.
         const DosResult<bool> same = dos_.sameFile(name, target);
         if (same.ok() && !same.value) dos_.deleteFile(name);
-        shell_.rescanRequested = true;
+        folderChanged_ = true;
       }
       return WalkStep::done;
     case CopyEnd::diskFull:

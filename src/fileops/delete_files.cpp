@@ -46,7 +46,7 @@ void FileOperations::deleteMarkedFiles() {
       // silently and loses its mark.
       if (dos_.deleteFile(name).ok()) {
         ++deleted;
-        shell_.rescanRequested = true;
+        folderChanged_ = true;
       }
       return WalkStep::done;
     });
@@ -61,7 +61,7 @@ void FileOperations::deleteMarkedFiles() {
   screen_.popWindow();
 }
 
-void FileOperations::deleteEntryUnderBar() {
+Outcome FileOperations::deleteEntryUnderBar() {
   browser_.readNameAt(browser_.currentName());
   const std::string name = browser_.search.nameString();
   ScreenStateGuard saved(screen_);
@@ -91,6 +91,7 @@ void FileOperations::deleteEntryUnderBar() {
   browser_.info.clearInfoLine();
   saved.restore();
   if (deleted) browser_.markDeleted();
+  return Outcome::nothing();
 }
 
 }  // namespace kf

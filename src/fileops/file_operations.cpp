@@ -6,11 +6,10 @@
 
 namespace kf {
 
-FileOperations::FileOperations(Screen& screen, Dos& dos, SettingsBlock& settings, ProgramState& shell,
-                               Browser& browser)
-    : screen_(screen), dos_(dos), settings_(settings), shell_(shell), browser_(browser) {}
+FileOperations::FileOperations(Screen& screen, Dos& dos, SettingsBlock& settings, Browser& browser)
+    : screen_(screen), dos_(dos), settings_(settings), browser_(browser) {}
 
-FileMenuChoice FileOperations::markedFilesMenu() {
+FileMenuChoice FileOperations::markedFilesMenu(Outcome& leaving) {
   const PullDownLayout layout{
       .number = menuNumber::file,
       .left = 15,
@@ -29,10 +28,11 @@ FileMenuChoice FileOperations::markedFilesMenu() {
       .itemCount = 4,
       .letters = "CMD ",
   };
-  PullDown menu(screen_, settings_, shell_, layout);
+  PullDown menu(screen_, settings_, layout);
   menu.open();
   const PullDownEvent e = menu.nextOutcome();
   menu.close();
+  leaving = e.leaving();
   if (e.action != PullDownAction::choose) return FileMenuChoice::abort;
   switch (e.item) {
     case 1: return FileMenuChoice::copy;
@@ -42,9 +42,11 @@ FileMenuChoice FileOperations::markedFilesMenu() {
   }
 }
 
-void FileOperations::fileCommand() {
+Outcome FileOperations::fileCommand() {
   copyDiskFull = false;
-  const FileMenuChoice choice = markedFilesMenu();
+  folderChanged_ = false;
+  Outcome leaving = Outcome::nothing();
+  const FileMenuChoice choice = markedFilesMenu(leaving);
   if (choice == FileMenuChoice::copy || choice == FileMenuChoice::move) {
     moveMode = choice == FileMenuChoice::move ? 1 : 0;
     if (readTargetDirectory()) copyMarkedFiles();
@@ -53,6 +55,7 @@ void FileOperations::fileCommand() {
   } else if (choice == FileMenuChoice::deleteMarked) {
     deleteMarkedFiles();
   }
+  return folderChanged_ ? Outcome::rescan() : leaving;
 }
 
 void FileOperations::repaintListColours() {

@@ -9,6 +9,7 @@
 #include "browser/browser.h"
 #include "browser/error_messages.h"
 #include "hostfs/dos.h"
+#include "screen/outcome.h"
 #include "screen/program_state.h"
 #include "screen/screen.h"
 #include "settings/settings_block.h"
@@ -19,14 +20,15 @@ enum class FileMenuChoice : uint8_t { copy, move, deleteMarked, abort };
 
 class FileOperations {
  public:
-  FileOperations(Screen& screen, Dos& dos, SettingsBlock& settings, ProgramState& shell, Browser& browser);
+  FileOperations(Screen& screen, Dos& dos, SettingsBlock& settings, Browser& browser);
 
-  // The F command: the menu, then the job chosen. Leaves menuChain naming
-  // the neighbour to open when the menu was left with Left or Right.
-  void fileCommand();
+  // The F command: the menu, then the job chosen. A rescan when the folder
+  // changed; the neighbour to open when the menu was left with Left or Right.
+  Outcome fileCommand();
 
   // ----- copy and move -----
-  FileMenuChoice markedFilesMenu();
+  // The choice; `leaving` says what a menu left without one leaves to do.
+  FileMenuChoice markedFilesMenu(Outcome& leaving);
   // Asks for the target directory; false on Esc or an empty line.
   bool readTargetDirectory();
   // Whether the target directory is the current directory, reached by any
@@ -39,8 +41,10 @@ class FileOperations {
 
   // ----- delete and rename -----
   void deleteMarkedFiles();
-  void deleteEntryUnderBar();
-  void renameEntryUnderBar();
+  // Alt-D. The list shows the deleted entry as deleted; nothing to redraw.
+  Outcome deleteEntryUnderBar();
+  // Alt-R: a rescan once the entry has its new name.
+  Outcome renameEntryUnderBar();
 
   uint8_t moveMode = 0;  // 0 copy, 1 move
   bool copyDiskFull = false;
@@ -76,8 +80,9 @@ class FileOperations {
   Screen& screen_;
   Dos& dos_;
   SettingsBlock& settings_;
-  ProgramState& shell_;
   Browser& browser_;
+  // Set by every step that adds, removes or renames an entry of the folder.
+  bool folderChanged_ = false;
   CursorPosition savedBar_;
   std::array<uint8_t, transferSize> transferBuffer_{};
 };

@@ -11,11 +11,11 @@ constexpr int maxTypedChars = 70;
 constexpr uint8_t esc = 0x1B;
 }  // namespace
 
-void FileOperations::renameEntryUnderBar() {
+Outcome FileOperations::renameEntryUnderBar() {
   const EntryKind kind = browser_.entryKindUnderBar();
   if (kind == EntryKind::missing) {
     screen_.beep();
-    return;
+    return Outcome::nothing();
   }
   const std::string name = browser_.search.nameString();
   const bool directory = kind == EntryKind::directory;
@@ -54,9 +54,9 @@ void FileOperations::renameEntryUnderBar() {
   saved.restore();
   if (cancelled || !dos_.rename(name, typed).ok()) {
     screen_.beep();
-    return;
+    return Outcome::nothing();
   }
-  shell_.rescanRequested = true;
+  return Outcome::rescan();
 }
 
 }  // namespace kf

@@ -3,6 +3,7 @@
 // reference windows (Alt keys, Ctrl keys, mouse use).
 #include "screen/screen.h"
 #include "settings/settings_block.h"
+#include "screen/outcome.h"
 #include "screen/program_state.h"
 
 namespace kf {
@@ -13,13 +14,13 @@ constexpr int altKeys = 0, ctrlKeys = 2, mouseHelp = 3;
 
 class Help {
  public:
-  Help(Screen& screen, SettingsBlock& settings, ProgramState& shell);
+  Help(Screen& screen, SettingsBlock& settings);
 
   // Which reference window referenceScreen shows; back to 0 when it closes.
   // Any value but 2 and 3 shows the Alt keys.
   int helpScreenKind = helpKind::altKeys;
 
-  void helpMenu();
+  Outcome helpMenu();
   void helpScreen();
   void referenceScreen();
 
@@ -29,7 +30,6 @@ class Help {
 
   Screen& screen_;
   SettingsBlock& settings_;
-  ProgramState& shell_;
 };
 
 }  // namespace kf

@@ -9,10 +9,9 @@ namespace {
 constexpr int itemHelpPage = 1, itemAltKeys = 2, itemCtrlKeys = 3, itemMouseHelp = 4;
 }
 
-Help::Help(Screen& screen, SettingsBlock& settings, ProgramState& shell)
-    : screen_(screen), settings_(settings), shell_(shell) {}
+Help::Help(Screen& screen, SettingsBlock& settings) : screen_(screen), settings_(settings) {}
 
-void Help::helpMenu() {
+Outcome Help::helpMenu() {
   const PullDownLayout layout{
       .number = menuNumber::help,
       .left = 54,
@@ -31,9 +30,10 @@ void Help::helpMenu() {
       .itemCount = 5,
       .letters = "HACM ",
   };
-  PullDown menu(screen_, settings_, shell_, layout);
+  PullDown menu(screen_, settings_, layout);
   menu.open();
 
+  Outcome leaving = Outcome::nothing();
   for (;;) {
     PullDownEvent e = menu.next();
     if (e.action == PullDownAction::key) {
@@ -43,7 +43,10 @@ void Help::helpMenu() {
       menu.moveBar(itemHelpPage);
       e = {PullDownAction::choose, itemHelpPage, e.key, false};
     }
-    if (e.action != PullDownAction::choose) break;
+    if (e.action != PullDownAction::choose) {
+      leaving = e.leaving();
+      break;
+    }
     switch (e.item) {
       case itemHelpPage: helpScreen(); break;
       case itemAltKeys: helpScreenKind = helpKind::altKeys; referenceScreen(); break;
@@ -53,6 +56,7 @@ void Help::helpMenu() {
     }
   }
   menu.close();
+  return leaving;
 }
 
 }  // namespace kf

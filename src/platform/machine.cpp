@@ -203,7 +203,7 @@ bool Machine::collectReadyEvents() {
 }
 
 void Machine::inputCheck(bool mouseCheck) {
-  if (lastWasInputCheck_) {
+  if (lastWasInputCheck_ && busyDepth_ == 0) {
     pump(true, mouseCheck);
   } else {
     // Busy: the program checks between bytes of work. Looking at the console
@@ -232,11 +232,25 @@ std::optional<KeyCode> Machine::peekKey() {
   return keyBuffer_.front();
 }
 
-KeyCode Machine::readKey() {
+void Machine::awaitKey() {
+  // Idle from the start, in a busy scope too.
   while (keyBuffer_.empty()) {
-    lastWasInputCheck_ = true;  // waiting for a key is idle from the start
-    inputCheck();
+    pump(true, false);
+    lastFoundInput_ = false;
+    lastWasInputCheck_ = true;
   }
+}
+
+KeyCode Machine::waitForKey() {
+  awaitKey();
+  keyUnseen_ = false;
+  // As a check that found a key: the program acts on it next.
+  foundInput();
+  return keyBuffer_.front();
+}
+
+KeyCode Machine::readKey() {
+  awaitKey();
   KeyCode k = keyBuffer_.front();
   keyBuffer_.pop_front();
   refillKeyBuffer();

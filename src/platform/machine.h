@@ -71,10 +71,32 @@ class Machine {
   LocalTime now();
   uint64_t monotonicMs() { return console_.monotonicMs(); }
 
-  // Any platform call that is not an input check (printer, a timed wait)
-  // says so, which tells the next input check that the program is busy, not
-  // idle.
-  void activity() { lastWasInputCheck_ = false; }
+  // --- busy and idle ----------------------------------------------------
+  // Named waits block whatever the program is doing: a key (readKey,
+  // waitForKey), the printer and the keyboard together (waitPrinterOrInput),
+  // a pause (delayMs, pauseForInput). A work loop that checks the keyboard
+  // between pieces of work opens a BusyScope: in it no input check waits,
+  // whatever came before it, so a prompt it opens must wait in a named wait.
+  // Outside a scope a polling loop (the menus, waitKeyOrClick) that makes
+  // two input checks in a row, with nothing done in
+  // between, is taken as waiting.
+  class BusyScope {
+   public:
+    explicit BusyScope(Machine& machine) : machine_(machine) { ++machine_.busyDepth_; }
+    // The work ends: the check after it looks before it waits.
+    ~BusyScope() {
+      --machine_.busyDepth_;
+      machine_.lastWasInputCheck_ = false;
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    Machine& machine_;
+  };
+  bool busy() const { return busyDepth_ > 0; }
+  // Waits until a key is in the buffer and leaves it there.
+  KeyCode waitForKey();
   // A DOS call: busy as well, and the next input check looks at the console
   // whatever the busy stride. The checks that follow file work (one between
   // files, one a chunk) are few, so a key typed during the work is seen at
@@ -118,6 +140,7 @@ class Machine {
     lastFoundInput_ = true;
   }
   void pump(bool idle, bool mouseCheck);
+  void awaitKey();
   void apply(const InputEvent& e);
   // Moves waiting keys into the buffer while it has room.
   void refillKeyBuffer();
@@ -136,6 +159,7 @@ class Machine {
   MouseDriver mouse_;
 
   bool lastWasInputCheck_ = false;
+  int busyDepth_ = 0;  // open BusyScopes
   bool lastFoundInput_ = false;
   bool lookAtNextCheck_ = false;  // file work since the console was last looked at
   // Input came in and the program has not looked at it since: the next idle

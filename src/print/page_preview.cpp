@@ -23,10 +23,10 @@ bool PrintEngine::countPages(int mode, uint8_t attr) {
     return false;
   }
   bool escaped = false;
+  const Machine::BusyScope counting(screen_.machine());
   for (;;) {
     const DosResult<uint32_t> got = dos_.read(file.value, transferBuffer_.data(), chunkSize);
     if (!got.ok() || got.value == 0) break;
-    screen_.machine().activity();
     if (const std::optional<KeyCode> key = screen_.keyWaiting()) {
       screen_.flushKeys();
       if (keyScan(*key) == scan::esc) {

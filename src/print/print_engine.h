@@ -13,6 +13,8 @@
 #include "print/page_layout.h"
 #include "print/print_job_state.h"
 #include "print/printer_output.h"
+#include "screen/outcome.h"
+#include "screen/pull_down.h"
 #include "screen/screen.h"
 #include "settings/settings_block.h"
 #include "screen/program_state.h"
@@ -32,15 +34,17 @@ class PrintEngine {
   PrintJob job;
   PrinterOutput output;  // printerErrorCode, printerNotReady
   bool formFeedsOff = false;
-  uint8_t printMenuResult = 0;
 
   // The whole job, from the start codes to the End code. True when it ended
   // on a file that could not be opened or read: the main loop then redraws
   // everything and reads the directory again.
   bool runPrintJob(bool rangeJob);
 
-  // The Print pull-down (menu number 2). Returns printMenuResult (1: print).
-  uint8_t showPrintMenu();
+  // The Print pull-down (menu number 2): chosen when the user asked to print.
+  MenuEnd showPrintMenu();
+  // The P command of the file list: the Print pull-down, then the job when
+  // the user chose it.
+  Outcome printCommand();
 
   // Asks for the first and last page of a range job. False on Esc.
   bool askPageRange();
@@ -141,6 +145,9 @@ class PrintEngine {
   void drawModeCells(int barRow);
   void drawSkipsIndicator();
   void sendLoneFormFeed();
+  void onPrintMenuKey(KeyCode key, int barItem);
+  const char* headerState() const;
+  const char* boxName() const;
 
   // Preview.
   // Counts the pages of the name in the current mode; true when stopped by Esc.

@@ -128,6 +128,8 @@ PrintEngine::FileEnd PrintEngine::printFile() {
   const DosResult<uint64_t> size = dos_.seek(handle, 0, SeekFrom::end);
   dos_.seek(handle, 0, SeekFrom::start);
   uint64_t left = size.ok() ? size.value : UINT64_MAX;
+  // The key check after every byte must not wait for input.
+  const Machine::BusyScope printing(machine);
   for (;;) {
     const uint32_t want = static_cast<uint32_t>(std::min<uint64_t>(chunkSize, left));
     if (want == 0) break;
@@ -159,8 +161,6 @@ PrintEngine::FileEnd PrintEngine::printFile() {
         printer_.reopen();
         return FileEnd::restart;
       }
-      // Busy, not idle: the check must not wait for input.
-      machine.activity();
       const std::optional<KeyCode> key = screen_.keyWaiting();
       if (!key) continue;
       screen_.flushKeys();

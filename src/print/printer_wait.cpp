@@ -45,10 +45,11 @@ PrintEngine::DrainEnd PrintEngine::drainPrinter(int limitMs) {
   Machine& machine = screen_.machine();
   const Clock::time_point deadline =
       limitMs >= 0 ? Clock::now() + std::chrono::milliseconds(limitMs) : Clock::time_point::max();
+  // The printer is the wait here; the key checks between its turns look.
+  const Machine::BusyScope draining(machine);
   for (;;) {
     if (!printer_.writeSome()) return DrainEnd::failed;
     if (printer_.pending() == 0) return DrainEnd::written;
-    machine.activity();
     if (screen_.keyWaiting()) return DrainEnd::keyWaiting;
     int waitMs = printer_.waitLimitMs();
     if (limitMs >= 0) {
@@ -58,7 +59,6 @@ PrintEngine::DrainEnd PrintEngine::drainPrinter(int limitMs) {
     }
     machine.waitPrinterOrInput(printer_.waits(), waitMs);
     // A mouse event may hold back a key behind it until a mouse check.
-    machine.activity();
     machine.mouseStatus();
   }
 }
@@ -126,9 +126,8 @@ void PrintEngine::showJobDestination() {
   screen_.CurrentAttr = settings_.hiliteAttr;
   screen_.printAt(3, 2, text.c_str());
   // For a moment, or until a key comes, which stays for the list.
-  Machine& machine = screen_.machine();
+  const Machine::BusyScope showing(screen_.machine());
   for (int i = 0; i < destinationShownDelays; ++i) {
-    machine.activity();
     if (screen_.keyWaiting()) break;
     screen_.shortDelay();
   }

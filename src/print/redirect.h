@@ -10,7 +10,9 @@
 #include "hostfs/dos.h"
 #include "print/print_job_state.h"
 #include "print/redirect_filter.h"
+#include "screen/outcome.h"
 #include "screen/program_state.h"
+#include "screen/pull_down.h"
 #include "screen/screen.h"
 #include "settings/settings_block.h"
 
@@ -20,19 +22,20 @@ class Redirect {
  public:
   static constexpr size_t chunkSize = 11400;
   static constexpr uint8_t targetCapacity = 70;
-  static constexpr uint8_t redirectChosen = 3;
 
-  // `job` lends the blank-line counter of printing; `printMenuResult` is the
-  // print engine's menu result, which this menu sets too.
-  Redirect(Screen& screen, Dos& dos, SettingsBlock& settings, ProgramState& shell, Browser& browser, PrintJob& job,
-           uint8_t& printMenuResult);
+  // `job` lends the blank-line counter of printing.
+  Redirect(Screen& screen, Dos& dos, SettingsBlock& settings, Browser& browser, PrintJob& job);
 
-  // The Redirect pull-down (menu number 4). Returns printMenuResult: 0, or
-  // 3 when the user chose to redirect.
-  uint8_t showRedirectMenu();
+  // The Redirect pull-down (menu number 4): chosen when the user asked to
+  // redirect.
+  MenuEnd showRedirectMenu();
+  // The R command of the file list: the pull-down, then the redirect when
+  // the user chose it.
+  Outcome redirectCommand();
   // The command after the menu chose it: the notice for a folder or a
-  // missing entry, nothing for an empty file, else redirectToFile.
-  void redirectEntryUnderBar();
+  // missing entry, nothing for an empty file, else redirectToFile. A rescan
+  // once a file was written into the folder.
+  Outcome redirectEntryUnderBar();
   void notValidTextFile();
   void redirectToFile();
 
@@ -46,7 +49,6 @@ class Redirect {
   // Menu parts.
   void drawModeCells(int item);
   void drawBoxName(int item);
-  void moveBar(int& item, int to);
 
   // Steps of redirectToFile; each reports whether the command goes on.
   bool askForTarget();
@@ -75,9 +77,9 @@ class Redirect {
   Screen& screen_;
   Dos& dos_;
   SettingsBlock& settings_;
-  ProgramState& shell_;
   Browser& browser_;
-  uint8_t& printMenuResult_;
+  // Set once the copy has begun to write: the folder holds a new entry.
+  bool folderChanged_ = false;
   RedirectFilter filter_;
   std::array<uint8_t, chunkSize> input_{};
   std::array<uint8_t, chunkSize> output_{};

@@ -19,7 +19,7 @@ Redirect::CopyEnd Redirect::copyFiltered(uint16_t target) {
   CopyEnd end = CopyEnd::done;
   for (;;) {
     const DosResult<uint32_t> got = dos_.read(source.value, input_.data(), chunkSize);
-    shell_.rescanRequested = true;
+    folderChanged_ = true;
     if (!got.ok()) {
       sourceFailed();
       end = CopyEnd::sourceFailed;

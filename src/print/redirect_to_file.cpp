@@ -34,13 +34,14 @@ bool Redirect::sourceIsEmpty() {
   return !length.ok() || length.value == 0;
 }
 
-void Redirect::redirectEntryUnderBar() {
+Outcome Redirect::redirectEntryUnderBar() {
   if (browser_.entryKindUnderBar() != EntryKind::file) {
     notValidTextFile();
-    return;
+    return Outcome::nothing();
   }
-  if (sourceIsEmpty()) return;
+  if (sourceIsEmpty()) return Outcome::nothing();
   redirectToFile();
+  return folderChanged_ ? Outcome::rescan() : Outcome::nothing();
 }
 
 void Redirect::notValidTextFile() {
@@ -148,7 +149,7 @@ void Redirect::finishTarget(CopyEnd end) {
 }
 
 void Redirect::redirectToFile() {
-  shell_.rescanRequested = false;
+  folderChanged_ = false;
   const ScreenStateGuard saved(screen_);
   const CursorPosition barCell = saved.savedCursor();
   browser_.readNameAt(browser_.currentName());

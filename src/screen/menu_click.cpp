@@ -8,7 +8,6 @@ MenuClickResult Screen::menuClick() {
   menuMissFlag = false;
   if (mouseX == limitLeft_) return MenuClickResult::leftEdge;
   if (mouseX == limitRight_) return MenuClickResult::rightEdge;
-  if (driveMenuOpen || menuItemClicksOff) return MenuClickResult::miss;
   return menuItemAt() ? MenuClickResult::itemChosen : MenuClickResult::miss;
 }
 

@@ -6,9 +6,7 @@
 namespace kf {
 
 void Screen::resetMouse() {
-  auto [present, buttons] = machine_.resetMouse();
-  mousePresent = present;
-  mouseButtonCount = present ? buttons : 0;
+  mousePresent = machine_.resetMouse().first;
 }
 
 // The pointer keeps the character of its cell and shows its colours

@@ -2,29 +2,32 @@
 
 namespace kf {
 
-PullDown::PullDown(Screen& screen, SettingsBlock& settings, ProgramState& shell, const PullDownLayout& layout)
-    : screen_(screen), settings_(settings), shell_(shell), layout_(layout) {}
+PullDown::PullDown(Screen& screen, SettingsBlock& settings, const PullDownLayout& layout)
+    : screen_(screen), settings_(settings), layout_(layout) {}
 
 uint8_t PullDown::textAttr() const { return layout_.useMarkAttr ? settings_.markAttr : screen_.dialogAttr; }
 
 void PullDown::open() {
-  shell_.menuChain = layout_.number;
-  shell_.lastMenu = layout_.number;
   saved_.emplace(screen_);
 
   screen_.CurrentAttr = textAttr();
   screen_.setWindow(layout_.top, layout_.left, layout_.bottom, layout_.right);
   screen_.pushWindow();
   screen_.setMouseLimits(layout_.limitLeft, layout_.limitRight, layout_.limitTop, layout_.limitBottom);
+  if (layout_.pointerX && layout_.pointerY) {
+    screen_.mouseX = *layout_.pointerX;
+    screen_.mouseY = *layout_.pointerY;
+    screen_.moveMouse();
+  }
   screen_.CurrentAttr = settings_.normalAttr;
   screen_.drawFrame();
-  screen_.printAt(4, layout_.connectorCol, layout_.connector);
+  screen_.printAt(layout_.top, layout_.connectorCol, layout_.connector);
 
   screen_.CurrentAttr = textAttr();
-  screen_.menuItemClicksOff = false;
   if (layout_.items != nullptr) {
     screen_.TextWindow.left = static_cast<uint8_t>(layout_.textCol);
     screen_.printAt(layout_.textRow, layout_.textCol, layout_.items);
+    if (layout_.drawOnOpen) layout_.drawOnOpen();
     screen_.TextWindow.left = static_cast<uint8_t>(layout_.barLeft);
     item_ = 1;
     screen_.menuItem = 1;
@@ -37,21 +40,36 @@ void PullDown::open() {
 void PullDown::moveBar(int item) {
   screen_.TextWindow.left = static_cast<uint8_t>(layout_.barLeft);
   screen_.CursorPos.row = static_cast<int8_t>(itemRow(item_));
-  screen_.recolourRow(textAttr());
+  screen_.recolourRow(layout_.barLeavesAttr.value_or(textAttr()));
   item_ = item;
   screen_.menuItem = item;
   screen_.CursorPos.row = static_cast<int8_t>(itemRow(item_));
   screen_.recolourRow(settings_.hiliteAttr);
 }
 
-PullDownEvent PullDown::chain(int number) {
-  shell_.menuChain = number;
-  return {PullDownAction::chained, item_, 0, false};
+void PullDown::drawTurn() {
+  if (!layout_.drawEachTurn) return;
+  layout_.drawEachTurn(item_);
+  // The click rules find the bar on the cursor's row.
+  screen_.TextWindow.left = static_cast<uint8_t>(layout_.barLeft);
+  screen_.CursorPos.row = static_cast<int8_t>(itemRow(item_));
 }
+
+PullDownEvent PullDown::chain(int number) { return {PullDownAction::chained, item_, 0, false, number}; }
 
 PullDownEvent PullDown::chosen(int item, KeyCode key) {
   if (item == layout_.itemCount) return {PullDownAction::close, item, key, false};
   return {PullDownAction::choose, item, key, false};
+}
+
+std::optional<PullDownEvent> PullDown::mappedClick() {
+  const MenuClick click = layout_.clickMap(screen_.mouseX, screen_.mouseY);
+  if (click.item != 0) {
+    moveBar(click.item);
+    return chosen(click.item, 0);
+  }
+  if (click.key != 0) return keyEvent(click.key);
+  return std::nullopt;
 }
 
 std::optional<PullDownEvent> PullDown::mouseEvent() {
@@ -61,7 +79,8 @@ std::optional<PullDownEvent> PullDown::mouseEvent() {
     return PullDownEvent{PullDownAction::close, item_, 0, true};
   }
   if (!screen_.leftDown) return std::nullopt;
-  screen_.waitMouseRelease();
+  if (layout_.clickWaitsForRelease) screen_.waitMouseRelease();
+  if (layout_.clickMap) return mappedClick();
   if (layout_.firstItemClickOnly) {
     if (screen_.mouseX == screen_.mouseLimitLeft()) return chain(leftOf(layout_.number));
     if (screen_.mouseX == screen_.mouseLimitRight()) return chain(rightOf(layout_.number));
@@ -82,13 +101,19 @@ std::optional<PullDownEvent> PullDown::mouseEvent() {
 std::optional<PullDownEvent> PullDown::keyEvent(KeyCode key) {
   const uint8_t ascii = Screen::upperCase(keyAscii(key));
   if (ascii == 0x1B) return PullDownEvent{PullDownAction::close, item_, key, false};
+  if (ascii == 0) {
+    switch (keyScan(key)) {
+      case scan::left: return chain(leftOf(layout_.number));
+      case scan::right: return chain(rightOf(layout_.number));
+      default: break;
+    }
+  }
+  if (!ownsBar()) return PullDownEvent{PullDownAction::key, item_, key, false};
   if (ascii == 0x0D) return chosen(item_, key);
   if (ascii == 0) {
     switch (keyScan(key)) {
       case scan::down: moveBar(item_ >= layout_.itemCount ? 1 : item_ + 1); return std::nullopt;
       case scan::up: moveBar(item_ <= 1 ? layout_.itemCount : item_ - 1); return std::nullopt;
-      case scan::left: return chain(leftOf(layout_.number));
-      case scan::right: return chain(rightOf(layout_.number));
       default: return PullDownEvent{PullDownAction::key, item_, key, false};
     }
   }
@@ -102,6 +127,7 @@ std::optional<PullDownEvent> PullDown::keyEvent(KeyCode key) {
 }
 
 PullDownEvent PullDown::next() {
+  drawTurn();
   for (;;) {
     if (screen_.mousePresent) {
       if (std::optional<PullDownEvent> e = mouseEvent()) return *e;
@@ -109,6 +135,8 @@ PullDownEvent PullDown::next() {
     std::optional<KeyCode> key = screen_.takeKey();
     if (!key) continue;
     if (std::optional<PullDownEvent> e = keyEvent(*key)) return *e;
+    // The bar moved: what shows its item follows it.
+    drawTurn();
   }
 }
 

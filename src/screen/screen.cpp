@@ -9,7 +9,6 @@ Screen::Screen(Machine& machine, const ToolkitSettings& settings) : machine_(mac
 void Screen::detectVideo() {
   monochromeScreen = machine_.monochrome();
   adapterClass = monochromeScreen ? 1 : 5;
-  retraceWait = false;
 }
 
 }  // namespace kf

@@ -60,7 +60,6 @@ class Screen {
   uint8_t logoFill = 0xFA;
   bool monochromeScreen = false;
   uint8_t adapterClass = 5;
-  bool retraceWait = false;
   int outputCell = 0;  // the cell the next character goes to
 
   // Frame characters: top-right, bottom-left, top-left, bottom-right, vertical, horizontal.
@@ -110,6 +109,9 @@ class Screen {
   // ----- keyboard -----
   KeyCode readKey();
   std::optional<KeyCode> keyWaiting();
+  // Waits for a key and leaves it waiting: the wait of a prompt, which
+  // waits in a busy run too.
+  KeyCode waitForKey() { return machine_.waitForKey(); }
   void flushKeys();
   // Looks at the keyboard, flushes it and returns the key (the usual way
   // every menu takes one key).
@@ -124,7 +126,6 @@ class Screen {
 
   // ----- mouse -----
   bool mousePresent = false;
-  int mouseButtonCount = 0;
   int mouseX = 0;
   int mouseY = 0;
   uint8_t leftDown = 0;
@@ -167,8 +168,6 @@ class Screen {
   // The first item stands on the row of the top mouse limit; the bar row is
   // the row of CursorPos.
   int menuItem = 1;
-  bool menuItemClicksOff = false;
-  bool driveMenuOpen = false;
   bool menuMissFlag = false;
   MenuClickResult menuClick();
   bool menuItemAt();

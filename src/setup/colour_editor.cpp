@@ -45,9 +45,8 @@ constexpr const char* explanation =
     " On the bottom the \"hi-lite\" colors are displayed.";
 }  // namespace
 
-void SettingsEditors::colourEditor() {
+Outcome SettingsEditors::colourEditor() {
   const ScreenStateGuard saved(screen_);
-  shell_.refreshRequested = true;
   screen_.setWindow(0, 0, 24, 79);
   screen_.pushWindow();
   drawColourScreen();
@@ -66,6 +65,7 @@ void SettingsEditors::colourEditor() {
   }
   settings_.listAttr = settings_.normalAttr;
   screen_.popWindow();
+  return Outcome::redraw();
 }
 
 bool SettingsEditors::applyColourKey(KeyCode key) {

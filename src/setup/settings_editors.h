@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "browser/browser.h"
-#include "screen/program_state.h"
+#include "screen/outcome.h"
 #include "screen/screen.h"
 #include "settings/settings_block.h"
 
@@ -16,18 +16,19 @@ namespace kf {
 
 class SettingsEditors {
  public:
-  SettingsEditors(Screen& screen, SettingsBlock& settings, ProgramState& shell, Browser& browser);
+  SettingsEditors(Screen& screen, SettingsBlock& settings, Browser& browser);
 
   // DEFAULT SETTINGS: five settings shown and changed in place, and the
-  // keys of the three editors. Called with CurrentAttr = dialogAttr.
-  void settingsScreen();
+  // keys of the three editors. Called with CurrentAttr = dialogAttr. A
+  // redraw once the colour editor ran.
+  Outcome settingsScreen();
   // Printer setup: the seven control sequences, each retyped as decimal bytes.
   void printerCodeEditor();
   // The twelve user-defined frame characters, one typed character each.
   void boxCharEditor();
-  // The five screen colours stepped with the function keys; sets
-  // refreshRequested so that the main loop redraws in the new colours.
-  void colourEditor();
+  // The five screen colours stepped with the function keys; a redraw in
+  // the new colours follows, even when none changed (the list is drawn anew).
+  Outcome colourEditor();
   // Bit 7 of cursorAttr, shown by the blink glyph of the status line.
   void toggleCursorBlink();
   void toggleMouseButtons();
@@ -40,7 +41,7 @@ class SettingsEditors {
   void showCopyDateCaution();
   // The next key of the settings screen; none when the right button leaves.
   std::optional<KeyCode> waitSettingsKey();
-  void actOnSettingsKey(uint8_t key);
+  Outcome actOnSettingsKey(uint8_t key);
 
   // Printer code editor.
   void drawCodeRow(int index);
@@ -65,7 +66,6 @@ class SettingsEditors {
 
   Screen& screen_;
   SettingsBlock& settings_;
-  ProgramState& shell_;
   Browser& browser_;
 };
 

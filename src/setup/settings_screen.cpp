@@ -48,10 +48,10 @@ constexpr const char* pmodeNames[] = {"PM0", "PM1", "PM2", "PM3"};
 const char* onOff(bool on) { return on ? " ON  " : " OFF "; }
 }  // namespace
 
-SettingsEditors::SettingsEditors(Screen& screen, SettingsBlock& settings, ProgramState& shell, Browser& browser)
-    : screen_(screen), settings_(settings), shell_(shell), browser_(browser) {}
+SettingsEditors::SettingsEditors(Screen& screen, SettingsBlock& settings, Browser& browser)
+    : screen_(screen), settings_(settings), browser_(browser) {}
 
-void SettingsEditors::settingsScreen() {
+Outcome SettingsEditors::settingsScreen() {
   ScreenStateGuard saved(screen_);
   screen_.hideMouse();
   screen_.setWindow(7, 1, 18, 72);
@@ -61,18 +61,20 @@ void SettingsEditors::settingsScreen() {
   screen_.drawFrame();
   screen_.CurrentAttr = screen_.dialogAttr;
   for (const Label& label : labels) screen_.printAt(label.row, label.col, label.markup);
+  Outcome outcome = Outcome::nothing();
   for (;;) {
     drawSettingsValues();
     const std::optional<KeyCode> key = waitSettingsKey();
     if (!key) break;
     const uint8_t ascii = Screen::upperCase(keyAscii(*key));
     if (ascii == esc) break;
-    actOnSettingsKey(ascii);
+    outcome = outcome.orElse(actOnSettingsKey(ascii));
   }
   screen_.popWindow();
   saved.restore();
   screen_.locateOutput();
   screen_.showMouse();
+  return outcome;
 }
 
 void SettingsEditors::drawSettingsValues() {
@@ -127,18 +129,19 @@ std::optional<KeyCode> SettingsEditors::waitSettingsKey() {
   }
 }
 
-void SettingsEditors::actOnSettingsKey(uint8_t key) {
+Outcome SettingsEditors::actOnSettingsKey(uint8_t key) {
   switch (key) {
     case 'B': browser_.toggleBoxSet(); break;
     case 'P': settings_.pmode = settings_.pmode >= 3 ? 0 : static_cast<uint8_t>(settings_.pmode + 1); break;
     case 'E': boxCharEditor(); break;
     case 'H': settings_.headerOff = toggled(settings_.headerOff); break;
-    case 'C': colourEditor(); break;
+    case 'C': return colourEditor();
     case 'T': settings_.serialPrinter = settings_.serialPrinter == 0 ? 1 : 0; break;
     case 'S': printerCodeEditor(); break;
     case 'N': settings_.newCopyDate = settings_.newCopyDate == 0 ? 2 : 0; break;
     default: break;
   }
+  return Outcome::nothing();
 }
 
 }  // namespace kf

@@ -5,21 +5,19 @@
 namespace kf {
 
 namespace {
-constexpr uint8_t enter = 0x0D;
 constexpr int topBarMaxY = 24, statusLineMinY = 192;
 constexpr int hintY = 32, hintMinX = 8, hintMaxX = 88;
 // Long enough to read the sort message before the list is drawn over it.
 constexpr int sortMessageMs = 500;
 }  // namespace
 
-CommandInput::CommandInput(Screen& screen, SettingsBlock& settings, ProgramState& shell, Browser& browser,
-                           Help& help, CommandHooks& hooks)
-    : screen_(screen), settings_(settings), shell_(shell), browser_(browser), help_(help), hooks_(hooks) {}
+CommandInput::CommandInput(Screen& screen, SettingsBlock& settings, ShellState& state, Browser& browser,
+                           Help& help)
+    : screen_(screen), settings_(settings), state_(state), browser_(browser), help_(help) {}
 
-uint8_t CommandInput::getCommand() {
+Command CommandInput::getCommand() {
   for (;;) {
     screen_.numLockOff();
-    shell_.pageRangeRequested = false;
     if (!skipBarPaint) browser_.paintBar(settings_.cursorAttr);
     skipBarPaint = false;
     screen_.showMouse();
@@ -28,17 +26,17 @@ uint8_t CommandInput::getCommand() {
       browser_.info.showFreeSpace();
     }
     screen_.writeCharAttr(1, 38, 0xBA, settings_.normalAttr);
-    const Outcome outcome = waitForCommand();
-    if (outcome.returnsToMainLoop()) return outcome.commandValue();
+    const KeyResult result = waitForCommand();
+    if (result.returnsToMainLoop()) return result.command();
   }
 }
 
-CommandInput::Outcome CommandInput::waitForCommand() {
+CommandInput::KeyResult CommandInput::waitForCommand() {
   for (;;) {
     if (screen_.mousePresent) {
       screen_.pollMouse();
-      shell_.savedMouseX = screen_.mouseX;
-      shell_.savedMouseY = screen_.mouseY;
+      state_.savedMouseX = screen_.mouseX;
+      state_.savedMouseY = screen_.mouseY;
       if (screen_.mouseY <= topBarMaxY) {
         if (const uint8_t letter = topBarClick()) {
           // The menus wait for the release too; a word whose menu is not
@@ -59,13 +57,13 @@ CommandInput::Outcome CommandInput::waitForCommand() {
           browser_.drawListFrame();
           // One click, one page: a held button must not page on.
           screen_.waitMouseRelease();
-          return Outcome::toMainLoop();
+          return KeyResult::toMainLoop();
         }
         const bool sameFile = listClick();
         screen_.waitMouseRelease();
         // A second click on the same file opens it.
-        if (sameFile) return Outcome::command(enter);
-        return Outcome::keepWaiting();
+        if (sameFile) return KeyResult::toMainLoop(Command::openEntry);
+        return KeyResult::keepWaiting();
       }
     }
     std::optional<KeyCode> key = screen_.takeKey();

@@ -2,29 +2,24 @@
 // The command input of the file list: keys and clicks on the main screen
 // move the bar, mark files, page, run the one-key toggles and the reference
 // screens here; what needs a menu or a job goes back to the main loop as one
-// command value.
+// command.
 #include <cstdint>
 
 #include "browser/browser.h"
 #include "help/help.h"
 #include "screen/screen.h"
-#include "shell/command_hooks.h"
 #include "settings/settings_block.h"
-#include "screen/program_state.h"
+#include "shell/command.h"
+#include "shell/shell_state.h"
 
 namespace kf {
 
-// The command value of a key or click that asks the main loop for nothing
-// but to look at its flags and ask again.
-constexpr uint8_t noCommand = 0;
-
 class CommandInput {
  public:
-  CommandInput(Screen& screen, SettingsBlock& settings, ProgramState& shell, Browser& browser, Help& help,
-               CommandHooks& hooks);
+  CommandInput(Screen& screen, SettingsBlock& settings, ShellState& state, Browser& browser, Help& help);
 
-  // Returns an upper-case letter, Esc, CR, a control code or noCommand.
-  uint8_t getCommand();
+  // Serves keys and clicks until one asks the main loop for something.
+  Command getCommand();
   // The command letter of a left click on rows 0 to 3, or 0.
   uint8_t topBarClick();
   // Runs the toggle under a left click on row 24.
@@ -40,25 +35,22 @@ class CommandInput {
   bool skipBarPaint = false;
 
   // What follows once a key or click has been served.
-  class Outcome {
+  class KeyResult {
    public:
     // Served here: the bar and the information line are painted again and
     // the next key is awaited.
-    static constexpr Outcome keepWaiting() { return Outcome(Kind::keepWaiting, noCommand); }
-    // Back to the main loop with noCommand.
-    static constexpr Outcome toMainLoop() { return Outcome(Kind::toMainLoop, noCommand); }
-    // Back to the main loop with this command value.
-    static constexpr Outcome command(uint8_t value) { return Outcome(Kind::command, value); }
+    static constexpr KeyResult keepWaiting() { return KeyResult(false, Command::none); }
+    // Back to the main loop with this command.
+    static constexpr KeyResult toMainLoop(Command next = Command::none) { return KeyResult(true, next); }
 
-    constexpr bool returnsToMainLoop() const { return kind_ != Kind::keepWaiting; }
-    constexpr uint8_t commandValue() const { return value_; }
-    constexpr bool operator==(const Outcome&) const = default;
+    constexpr bool returnsToMainLoop() const { return toMainLoop_; }
+    constexpr Command command() const { return command_; }
+    constexpr bool operator==(const KeyResult&) const = default;
 
    private:
-    enum class Kind : uint8_t { keepWaiting, toMainLoop, command };
-    constexpr Outcome(Kind kind, uint8_t value) : kind_(kind), value_(value) {}
-    Kind kind_;
-    uint8_t value_;
+    constexpr KeyResult(bool back, Command next) : toMainLoop_(back), command_(next) {}
+    bool toMainLoop_;
+    Command command_;
   };
 
  private:
@@ -74,13 +66,15 @@ class CommandInput {
   struct KeyAssignment {
     KeyCode key;
     Action action;  // nullptr: nothing to do here
-    Outcome outcome;
+    KeyResult result;
   };
   static const KeyAssignment asciiAssignments[];
   static const KeyAssignment extendedAssignments[];
 
-  Outcome waitForCommand();
-  Outcome actOnKey(KeyCode key, bool fromMouse);
+  KeyResult waitForCommand();
+  KeyResult actOnKey(KeyCode key, bool fromMouse);
+  // The command of a letter (or Esc, CR) the key table leaves to the main loop.
+  static Command commandOfLetter(uint8_t ascii);
 
   // The actions of the key table.
   void setPrintMode(const Press& press);
@@ -89,21 +83,12 @@ class CommandInput {
   void ctrlKeyReference(const Press&);
   void altKeyReference(const Press&);
   void mouseReference(const Press&);
-  void toggleMouseButtons(const Press&);
   void toggleFilter(const Press&);
-  void toggleLineNumbers(const Press&);
-  void requestPageRange(const Press&);
-  void requestRefresh(const Press&);
-  void setMouseScrollSpeed(const Press&);
   void toggleSort(const Press&);
   void toggleBoxSet(const Press&);
-  void colourEditor(const Press&);
-  void deleteEntryUnderBar(const Press&);
   void toggleCursorBlink(const Press&);
   void toggleInfoDisplay(const Press&);
   void toggleAutoMarkAdvance(const Press&);
-  void previewPageCounts(const Press&);
-  void renameEntryUnderBar(const Press&);
   void toggleSound(const Press&);
   void barUp(const Press&);
   void barDown(const Press&);
@@ -119,10 +104,9 @@ class CommandInput {
 
   Screen& screen_;
   SettingsBlock& settings_;
-  ProgramState& shell_;
+  ShellState& state_;
   Browser& browser_;
   Help& help_;
-  CommandHooks& hooks_;
 };
 
 }  // namespace kf

@@ -2,6 +2,7 @@
 // input and whether the main loop hears of it.
 #include <cstddef>
 
+#include "setup/settings_editors.h"
 #include "shell/command_input.h"
 
 namespace kf {
@@ -20,62 +21,78 @@ const Assignment* findAssignment(const Assignment (&table)[N], KeyCode key) {
 }
 }  // namespace
 
-using Outcome = CommandInput::Outcome;
+using KeyResult = CommandInput::KeyResult;
 
 // Keys with an ASCII byte, by the upper-cased byte. Any other letter or code
 // goes to the main loop as its command.
 const CommandInput::KeyAssignment CommandInput::asciiAssignments[] = {
-    {byAscii('Q'), nullptr, Outcome::command(esc)},
-    {byAscii(esc), nullptr, Outcome::command(esc)},
-    {byAscii('0'), &CommandInput::setPrintMode, Outcome::keepWaiting()},
-    {byAscii('1'), &CommandInput::setPrintMode, Outcome::keepWaiting()},
-    {byAscii('2'), &CommandInput::setPrintMode, Outcome::keepWaiting()},
-    {byAscii('3'), &CommandInput::setPrintMode, Outcome::keepWaiting()},
-    {byAscii(' '), &CommandInput::markUnderBar, Outcome::keepWaiting()},
-    {byAscii(tab), &CommandInput::markAllToggle, Outcome::toMainLoop()},
-    {byAscii(ctrlA), &CommandInput::ctrlKeyReference, Outcome::command(ctrlA)},
-    {byAscii(ctrlB), &CommandInput::toggleMouseButtons, Outcome::command(ctrlB)},
-    {byAscii(ctrlF), &CommandInput::toggleFilter, Outcome::command(ctrlF)},
-    {byAscii(ctrlN), &CommandInput::toggleLineNumbers, Outcome::command(ctrlN)},
-    {byAscii(ctrlP), &CommandInput::requestPageRange, Outcome::command(ctrlP)},
-    {byAscii(ctrlR), &CommandInput::requestRefresh, Outcome::command(ctrlR)},
-    {byAscii(ctrlS), &CommandInput::setMouseScrollSpeed, Outcome::command(ctrlS)},
-    {byAscii(ctrlX), &CommandInput::toggleSort, Outcome::command(ctrlX)},
+    {byAscii('Q'), nullptr, KeyResult::toMainLoop(Command::quitMenu)},
+    {byAscii(esc), nullptr, KeyResult::toMainLoop(Command::quitMenu)},
+    {byAscii('0'), &CommandInput::setPrintMode, KeyResult::keepWaiting()},
+    {byAscii('1'), &CommandInput::setPrintMode, KeyResult::keepWaiting()},
+    {byAscii('2'), &CommandInput::setPrintMode, KeyResult::keepWaiting()},
+    {byAscii('3'), &CommandInput::setPrintMode, KeyResult::keepWaiting()},
+    {byAscii(' '), &CommandInput::markUnderBar, KeyResult::keepWaiting()},
+    {byAscii(tab), &CommandInput::markAllToggle, KeyResult::toMainLoop()},
+    {byAscii(ctrlA), &CommandInput::ctrlKeyReference, KeyResult::toMainLoop()},
+    {byAscii(ctrlB), nullptr, KeyResult::toMainLoop(Command::mouseButtons)},
+    {byAscii(ctrlF), &CommandInput::toggleFilter, KeyResult::toMainLoop()},
+    {byAscii(ctrlN), nullptr, KeyResult::toMainLoop(Command::lineNumbers)},
+    {byAscii(ctrlP), nullptr, KeyResult::toMainLoop(Command::pageRangeJob)},
+    {byAscii(ctrlR), nullptr, KeyResult::toMainLoop(Command::redraw)},
+    {byAscii(ctrlS), nullptr, KeyResult::toMainLoop(Command::scrollSpeed)},
+    {byAscii(ctrlX), &CommandInput::toggleSort, KeyResult::toMainLoop(Command::rescan)},
 };
 
 // Extended keys (ASCII 0), by the whole key code. Any other is ignored.
 const CommandInput::KeyAssignment CommandInput::extendedAssignments[] = {
-    {keys::function(1), nullptr, Outcome::command('H')},
-    {keys::function(10), &CommandInput::mouseReference, Outcome::toMainLoop()},
-    {altKey('A'), &CommandInput::altKeyReference, Outcome::keepWaiting()},
-    {altKey('B'), &CommandInput::toggleBoxSet, Outcome::toMainLoop()},
-    {altKey('C'), &CommandInput::colourEditor, Outcome::toMainLoop()},
-    {altKey('D'), &CommandInput::deleteEntryUnderBar, Outcome::toMainLoop()},
-    {altKey('F'), &CommandInput::toggleCursorBlink, Outcome::keepWaiting()},
-    {altKey('I'), &CommandInput::toggleInfoDisplay, Outcome::keepWaiting()},
-    {altKey('M'), &CommandInput::toggleAutoMarkAdvance, Outcome::toMainLoop()},
-    {altKey('P'), &CommandInput::previewPageCounts, Outcome::toMainLoop()},
-    {altKey('R'), &CommandInput::renameEntryUnderBar, Outcome::toMainLoop()},
-    {altKey('S'), &CommandInput::toggleSound, Outcome::toMainLoop()},
-    {keys::up, &CommandInput::barUp, Outcome::keepWaiting()},
-    {keys::down, &CommandInput::barDown, Outcome::keepWaiting()},
-    {keys::left, &CommandInput::barLeft, Outcome::keepWaiting()},
-    {keys::right, &CommandInput::barRight, Outcome::keepWaiting()},
-    {keys::home, &CommandInput::barHome, Outcome::keepWaiting()},
-    {keys::end, &CommandInput::barEnd, Outcome::keepWaiting()},
-    {keys::pgDn, &CommandInput::pageDown, Outcome::toMainLoop()},
+    {keys::function(1), nullptr, KeyResult::toMainLoop(Command::helpMenu)},
+    {keys::function(10), &CommandInput::mouseReference, KeyResult::toMainLoop()},
+    {altKey('A'), &CommandInput::altKeyReference, KeyResult::keepWaiting()},
+    {altKey('B'), &CommandInput::toggleBoxSet, KeyResult::toMainLoop()},
+    {altKey('C'), nullptr, KeyResult::toMainLoop(Command::colourEditor)},
+    {altKey('D'), nullptr, KeyResult::toMainLoop(Command::deleteEntry)},
+    {altKey('F'), &CommandInput::toggleCursorBlink, KeyResult::keepWaiting()},
+    {altKey('I'), &CommandInput::toggleInfoDisplay, KeyResult::keepWaiting()},
+    {altKey('M'), &CommandInput::toggleAutoMarkAdvance, KeyResult::toMainLoop()},
+    {altKey('P'), nullptr, KeyResult::toMainLoop(Command::pageCounts)},
+    {altKey('R'), nullptr, KeyResult::toMainLoop(Command::renameEntry)},
+    {altKey('S'), &CommandInput::toggleSound, KeyResult::toMainLoop()},
+    {keys::up, &CommandInput::barUp, KeyResult::keepWaiting()},
+    {keys::down, &CommandInput::barDown, KeyResult::keepWaiting()},
+    {keys::left, &CommandInput::barLeft, KeyResult::keepWaiting()},
+    {keys::right, &CommandInput::barRight, KeyResult::keepWaiting()},
+    {keys::home, &CommandInput::barHome, KeyResult::keepWaiting()},
+    {keys::end, &CommandInput::barEnd, KeyResult::keepWaiting()},
+    {keys::pgDn, &CommandInput::pageDown, KeyResult::toMainLoop()},
 };
 
-CommandInput::Outcome CommandInput::actOnKey(KeyCode key, bool fromMouse) {
+Command CommandInput::commandOfLetter(uint8_t ascii) {
+  switch (ascii) {
+    case 'V': return Command::viewMenu;
+    case 'P': return Command::printMenu;
+    case 'F': return Command::fileMenu;
+    case 'R': return Command::redirectMenu;
+    case 'X': return Command::driveMenu;
+    case 'D': return Command::dirMenu;
+    case 'S': return Command::setMenu;
+    case 'H': return Command::helpMenu;
+    case 0x0D: return Command::openEntry;
+    default: return Command::none;
+  }
+}
+
+CommandInput::KeyResult CommandInput::actOnKey(KeyCode key, bool fromMouse) {
   const Press press{Screen::upperCase(keyAscii(key)), fromMouse};
-  if (press.ascii == ' ' && !browser_.listHasEntries) return Outcome::command(' ');  // nothing to mark
+  if (press.ascii == ' ' && !browser_.listHasEntries) return KeyResult::toMainLoop();  // nothing to mark
   const KeyAssignment* assignment = press.ascii != 0 ? findAssignment(asciiAssignments, press.ascii)
                                                      : findAssignment(extendedAssignments, key);
   // A key the file list does not serve: a letter or code goes to the main
   // loop as its command, an extended key is ignored.
-  if (!assignment) return press.ascii != 0 ? Outcome::command(press.ascii) : Outcome::keepWaiting();
+  if (!assignment)
+    return press.ascii != 0 ? KeyResult::toMainLoop(commandOfLetter(press.ascii)) : KeyResult::keepWaiting();
   if (assignment->action) (this->*assignment->action)(press);
-  return assignment->outcome;
+  return assignment->result;
 }
 
 void CommandInput::setPrintMode(const Press& press) {
@@ -108,7 +125,6 @@ void CommandInput::ctrlKeyReference(const Press&) { reference(helpKind::ctrlKeys
 void CommandInput::altKeyReference(const Press&) { reference(helpKind::altKeys); }
 void CommandInput::mouseReference(const Press&) { reference(helpKind::mouseHelp); }
 
-void CommandInput::toggleMouseButtons(const Press&) { callHook(hooks_.toggleMouseButtons); }
 
 void CommandInput::toggleFilter() {
   settings_.filterOn = toggled(settings_.filterOn);
@@ -116,45 +132,20 @@ void CommandInput::toggleFilter() {
 }
 
 void CommandInput::toggleFilter(const Press&) { toggleFilter(); }
-void CommandInput::toggleLineNumbers(const Press&) { callHook(hooks_.toggleLineNumbers); }
-void CommandInput::requestPageRange(const Press&) { shell_.pageRangeRequested = true; }
-void CommandInput::requestRefresh(const Press&) { shell_.refreshRequested = true; }
-void CommandInput::setMouseScrollSpeed(const Press&) { callHook(hooks_.setMouseScrollSpeed); }
 
-void CommandInput::toggleSort(const Press&) {
-  sortToggle();
-  shell_.rescanRequested = true;
-}
+void CommandInput::toggleSort(const Press&) { sortToggle(); }
 
 void CommandInput::toggleBoxSet(const Press&) { browser_.toggleBoxSet(); }
 
-void CommandInput::colourEditor(const Press&) {
-  shell_.refreshRequested = false;
-  callHook(hooks_.colourEditor);
-}
-
-void CommandInput::deleteEntryUnderBar(const Press&) {
-  if (!hooks_.deleteEntryUnderBar) return;
-  screen_.beep();
-  hooks_.deleteEntryUnderBar();
-  shell_.deleteMarked = true;
-}
-
 void CommandInput::toggleCursorBlink() {
-  if (callHook(hooks_.toggleCursorBlink)) browser_.paintBar(settings_.cursorAttr);
+  SettingsEditors(screen_, settings_, browser_).toggleCursorBlink();
+  browser_.paintBar(settings_.cursorAttr);
 }
 
 void CommandInput::toggleCursorBlink(const Press&) { toggleCursorBlink(); }
 void CommandInput::toggleInfoDisplay(const Press&) { browser_.info.toggleInfoDisplay(); }
 void CommandInput::toggleAutoMarkAdvance(const Press&) { browser_.toggleAutoMarkAdvance(); }
 
-void CommandInput::previewPageCounts(const Press&) {
-  shell_.savedBarRow = screen_.CursorPos.row;
-  shell_.savedBarCol = screen_.CursorPos.col;
-  callHook(hooks_.previewPageCounts);
-}
-
-void CommandInput::renameEntryUnderBar(const Press&) { callHook(hooks_.renameEntryUnderBar); }
 void CommandInput::toggleSound(const Press&) { browser_.toggleSound(); }
 
 void CommandInput::barUp(const Press&) { browser_.moveUp(); }

@@ -4,7 +4,7 @@
 
 namespace kf {
 
-bool Kestrafon::dirMenu() {
+Outcome Kestrafon::dirMenu() {
   const CursorPosition barPosition = screen.CursorPos;
   const PullDownLayout layout{
       .number = menuNumber::dir,
@@ -24,12 +24,13 @@ bool Kestrafon::dirMenu() {
       .itemCount = 2,
       .letters = "D ",
   };
-  PullDown menu(screen, settings, shell, layout);
+  PullDown menu(screen, settings, layout);
   menu.open();
   const PullDownEvent e = menu.nextOutcome();
   if (e.action == PullDownAction::choose) directoryChange.changeDirectory(barPosition);
   menu.close();
-  return e.action == PullDownAction::choose;
+  // The list is read again whether or not the change succeeded.
+  return e.action == PullDownAction::choose ? Outcome::rescan() : e.leaving();
 }
 
 }  // namespace kf

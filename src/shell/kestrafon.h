@@ -18,10 +18,13 @@
 #include "print/print_engine.h"
 #include "print/redirect.h"
 #include "screen/screen.h"
-#include "shell/command_hooks.h"
-#include "shell/command_input.h"
-#include "settings/settings_block.h"
+#include "screen/outcome.h"
 #include "screen/program_state.h"
+#include "settings/settings_block.h"
+#include "setup/settings_editors.h"
+#include "shell/command.h"
+#include "shell/command_input.h"
+#include "shell/shell_state.h"
 #include "viewer/text_viewer.h"
 
 namespace kf {
@@ -36,8 +39,6 @@ struct ProgramSetup {
   std::optional<DiskSpace> fixedDiskSpace;
 };
 
-enum class LoopStep { takeCommand, fullRedraw, quit };
-
 class Kestrafon {
  public:
   Kestrafon(Console& console, const ProgramSetup& setup);
@@ -50,11 +51,11 @@ class Kestrafon {
   Screen screen;
   Dos dos;
   ProgramState shell;
+  ShellState state;
   Browser browser;
   Help help;
   DirectoryChange directoryChange;
   FileOperations fileOps;
-  CommandHooks hooks;
   CommandInput commands;
   PrinterDevice printer;
   PrintEngine print;
@@ -69,21 +70,22 @@ class Kestrafon {
   // ends with an empty list instead of reading for ever.
   void readAndShowFirstPage();
   // Take command: one command from the command input, served.
-  LoopStep takeCommand();
-  // Serves one command and the menus it chains to.
-  LoopStep dispatch(uint8_t command);
+  Outcome takeCommand();
+  // Serves one command and the menus it chains to; what is left to do.
+  Outcome dispatch(Command command);
   // Opens pull-down `number`, then whichever menu it chains to.
-  LoopStep openMenu(int number);
-  LoopStep enterOnEntry();
-  // The View menu, and the viewer when the user chose it.
-  void viewMenu();
-  // A print job; a full redraw follows one that ended on a file that could
-  // not be opened or read.
-  LoopStep printJob(bool rangeJob);
-  uint8_t quitMenu();
-  // True when the user chose to change directory.
-  bool dirMenu();
-  void setMenu();
+  Outcome openMenu(int number);
+  // One pull-down and the command chosen in it.
+  Outcome runMenu(int number);
+  Outcome enterOnEntry();
+  // A print job; a rescan follows one that ended on a file that could not
+  // be opened or read.
+  Outcome printJob(bool rangeJob);
+  Outcome quitMenu();
+  Outcome dirMenu();
+  Outcome setMenu();
+  // The settings editors keep no state: each command works on the record.
+  SettingsEditors editors() { return SettingsEditors(screen, settings, browser); }
   void exitProgram();
   // Selects the start drive and changes to the start directory.
   bool returnToStartDirectory();

@@ -1,5 +1,6 @@
 // The main loop's two entries: the full redraw of the main screen, and
 // taking one command and dispatching it to its pull-down menu.
+#include "setup/line_number_toggle.h"
 #include "shell/kestrafon.h"
 
 namespace kf {
@@ -26,7 +27,6 @@ void Kestrafon::readAndShowFirstPage() {
 }
 
 void Kestrafon::fullRedraw() {
-  shell.rescanRequested = false;
   screen.dialogAttr = settings.markAttr;
   readAndShowFirstPage();
   screen.CursorPos = {5, 1};
@@ -35,121 +35,101 @@ void Kestrafon::fullRedraw() {
   browser.fetchHeaderPath();
   browser.drawHeader();
   if (browser.entryCount > listGrid::cellsPerPage) browser.showPageDnHint();
-  if (!shell.deleteMarked) {
-    screen.CursorPos = {5, 1};
-    screen.setListMouseLimits();
-    screen.mouseX = 16;
-    screen.mouseY = 24;
-    screen.moveMouse();
-    if (screen.mousePresent && shell.lastMenu != menuNumber::dir && shell.lastMenu != menuNumber::xDrive) {
-      shell.savedMouseX = screen.mouseX;
-      shell.savedMouseY = screen.mouseY;
-    }
+  screen.CursorPos = {5, 1};
+  screen.setListMouseLimits();
+  screen.mouseX = 16;
+  screen.mouseY = 24;
+  screen.moveMouse();
+  if (screen.mousePresent && state.lastMenu != menuNumber::dir && state.lastMenu != menuNumber::xDrive) {
+    state.savedMouseX = screen.mouseX;
+    state.savedMouseY = screen.mouseY;
   }
 }
 
-LoopStep Kestrafon::takeCommand() {
-  if (shell.rescanRequested) {
-    shell.rescanRequested = false;
-    return LoopStep::fullRedraw;
-  }
-  shell.refreshRequested = false;
-  shell.pageRangeRequested = false;
-  shell.deleteMarked = false;
-  screen.mouseX = shell.savedMouseX;
-  screen.mouseY = shell.savedMouseY;
+Outcome Kestrafon::takeCommand() {
+  screen.mouseX = state.savedMouseX;
+  screen.mouseY = state.savedMouseY;
   screen.moveMouse();
   // A print command left to finish its work is reaped once it has ended,
   // here where it costs nothing, rather than at the next print job.
   printer.reapBackground();
-  const uint8_t command = commands.getCommand();
-  if (shell.pageRangeRequested) {
-    callHook(hooks.runPageRangeJob);
-    return LoopStep::takeCommand;
-  }
-  if (shell.refreshRequested) return LoopStep::fullRedraw;
-  return dispatch(command);
+  return dispatch(commands.getCommand());
 }
 
-LoopStep Kestrafon::enterOnEntry() {
+Outcome Kestrafon::enterOnEntry() {
   browser.info.showInfoLine(screen.CurrentAttr);
   if (!browser.info.infoDisplayOn) browser.info.clearInfoLine();
   const EntryKind kind = browser.entryKindUnderBar();
   return openMenu(kind == EntryKind::file ? menuNumber::view : menuNumber::dir);
 }
 
-void Kestrafon::viewMenu() {
-  viewer.showViewMenu();
-  if (shell.menuChain != menuNumber::showFile) return;
-  viewer.viewFile();
-  browser.suppressSortBox = true;
-  shell.menuChain = menuNumber::view;
+Outcome Kestrafon::printJob(bool rangeJob) {
+  return print.runPrintJob(rangeJob) ? Outcome::rescan() : Outcome::nothing();
 }
 
-LoopStep Kestrafon::printJob(bool rangeJob) {
-  return print.runPrintJob(rangeJob) ? LoopStep::fullRedraw : LoopStep::takeCommand;
-}
-
-LoopStep Kestrafon::dispatch(uint8_t command) {
+Outcome Kestrafon::dispatch(Command command) {
   switch (command) {
-    case 0x1B: return openMenu(menuNumber::quit);
-    case 'P': return openMenu(menuNumber::print);
-    case 'F': return openMenu(menuNumber::file);
-    case 0x0D: return enterOnEntry();
-    case 'D':
+    case Command::none: return Outcome::nothing();
+    case Command::redraw: return Outcome::redraw();
+    case Command::rescan: return Outcome::rescan();
+    case Command::viewMenu: return openMenu(menuNumber::view);
+    case Command::printMenu: return openMenu(menuNumber::print);
+    case Command::fileMenu: return openMenu(menuNumber::file);
+    case Command::redirectMenu: return openMenu(menuNumber::redirect);
+    case Command::driveMenu: return openMenu(menuNumber::xDrive);
+    case Command::dirMenu:
       browser.readNameAt(browser.currentName());
       return openMenu(menuNumber::dir);
-    case 'S': return openMenu(menuNumber::set);
-    case 'H': return openMenu(menuNumber::help);
-    case 'X': return openMenu(menuNumber::xDrive);
-    case 'V': return openMenu(menuNumber::view);
-    case 'R': return openMenu(menuNumber::redirect);
-    default: return LoopStep::takeCommand;
+    case Command::setMenu: return openMenu(menuNumber::set);
+    case Command::helpMenu: return openMenu(menuNumber::help);
+    case Command::quitMenu: return openMenu(menuNumber::quit);
+    case Command::openEntry: return enterOnEntry();
+    case Command::pageRangeJob: return printJob(true);
+    case Command::pageCounts:
+      print.previewPageCounts(PreviewVariant::fileList);
+      return Outcome::nothing();
+    case Command::deleteEntry:
+      screen.beep();
+      return fileOps.deleteEntryUnderBar();
+    case Command::renameEntry: return fileOps.renameEntryUnderBar();
+    case Command::colourEditor: return editors().colourEditor();
+    case Command::lineNumbers:
+      toggleLineNumbers(screen, settings, browser);
+      return Outcome::nothing();
+    case Command::mouseButtons:
+      editors().toggleMouseButtons();
+      return Outcome::nothing();
+    case Command::scrollSpeed:
+      editors().setMouseScrollSpeed();
+      return Outcome::nothing();
   }
+  return Outcome::nothing();
 }
 
-LoopStep Kestrafon::openMenu(int number) {
-  while (number != 0) {
-    const int opened = number;
-    number = 0;
-    switch (opened) {
-      case menuNumber::xDrive:
-        browser.drives.driveChangeRequested = true;
-        if (browser.driveMenu()) return LoopStep::fullRedraw;
-        break;
-      case menuNumber::dir:
-        if (dirMenu()) return LoopStep::fullRedraw;
-        break;
-      case menuNumber::set:
-        setMenu();
-        if (shell.refreshRequested) return LoopStep::fullRedraw;
-        break;
-      case menuNumber::help: help.helpMenu(); break;
-      case menuNumber::print:
-        if (print.showPrintMenu() == 1) return printJob(false);
-        break;
-      case menuNumber::view: viewMenu(); break;
-      case menuNumber::redirect:
-        if (redirect.showRedirectMenu() == Redirect::redirectChosen) {
-          redirect.redirectEntryUnderBar();
-          return shell.rescanRequested ? LoopStep::fullRedraw : LoopStep::takeCommand;
-        }
-        break;
-      case menuNumber::file:
-        fileOps.fileCommand();
-        if (shell.rescanRequested) return LoopStep::fullRedraw;
-        break;
-      case menuNumber::quit:
-        if (quitMenu() == 'Y') return LoopStep::quit;
-        break;
-      default:
-        return LoopStep::takeCommand;
-    }
-    // A menu left with Esc keeps its own number; Left and Right name the
-    // neighbour to open next.
-    if (shell.menuChain != opened) number = shell.menuChain;
+Outcome Kestrafon::openMenu(int number) {
+  // A menu left with Esc ends the walk; Left and Right name the neighbour
+  // to open next.
+  Outcome outcome = Outcome::chainTo(number);
+  while (outcome.kind() == Outcome::Kind::chain) {
+    state.lastMenu = outcome.menu();
+    outcome = runMenu(outcome.menu());
   }
-  return LoopStep::takeCommand;
+  return outcome;
+}
+
+Outcome Kestrafon::runMenu(int number) {
+  switch (number) {
+    case menuNumber::view: return viewer.viewMenu();
+    case menuNumber::print: return print.printCommand();
+    case menuNumber::file: return fileOps.fileCommand();
+    case menuNumber::redirect: return redirect.redirectCommand();
+    case menuNumber::xDrive: return browser.driveMenu();
+    case menuNumber::dir: return dirMenu();
+    case menuNumber::set: return setMenu();
+    case menuNumber::help: return help.helpMenu();
+    case menuNumber::quit: return quitMenu();
+    default: return Outcome::nothing();
+  }
 }
 
 }  // namespace kf

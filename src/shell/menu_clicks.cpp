@@ -2,6 +2,7 @@
 // the name cells of the list.
 #include "browser/list_grid.h"
 #include "screen/screen_state_guard.h"
+#include "setup/line_number_toggle.h"
 #include "shell/command_input.h"
 #include "browser/menu_bar.h"
 
@@ -25,13 +26,13 @@ void CommandInput::statusLineClick() {
   } else if (col >= 42 && col <= 68) {
     browser_.toggleBoxSet();
   } else if (col == 70) {
-    if (callHook(hooks_.toggleCursorBlink)) browser_.paintBar(settings_.cursorAttr);
+    toggleCursorBlink();
   } else if (col == 72) {
     browser_.toggleSound();
   } else if (col == 74) {
     browser_.toggleAutoMarkAdvance();
   } else if (col == 76) {
-    callHook(hooks_.toggleLineNumbers);
+    toggleLineNumbers(screen_, settings_, browser_);
   } else if (col == 78) {
     toggleFilter();
   }

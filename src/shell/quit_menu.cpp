@@ -5,7 +5,7 @@
 
 namespace kf {
 
-uint8_t Kestrafon::quitMenu() {
+Outcome Kestrafon::quitMenu() {
   const PullDownLayout layout{
       .number = menuNumber::quit,
       .left = 56,
@@ -26,19 +26,12 @@ uint8_t Kestrafon::quitMenu() {
       .firstItemClickOnly = true,
       .useMarkAttr = true,
   };
-  PullDown menu(screen, settings, shell, layout);
+  PullDown menu(screen, settings, layout);
   menu.open();
   const PullDownEvent e = menu.nextOutcome();
-  uint8_t answer = 0;
-  if (e.action == PullDownAction::choose) {
-    answer = 'Y';
-  } else if (e.action == PullDownAction::close) {
-    const bool no = e.rightButton || Screen::upperCase(keyAscii(e.key)) == 'N';
-    answer = no ? 'N' : 0x1B;
-  }
-  shell.quitAnswer = answer;
   menu.close();
-  return answer;
+  // No, Esc and the right button keep the program running.
+  return e.action == PullDownAction::choose ? Outcome::quit() : e.leaving();
 }
 
 }  // namespace kf

@@ -5,8 +5,7 @@
 
 namespace kf {
 
-void Kestrafon::setMenu() {
-  shell.refreshRequested = false;
+Outcome Kestrafon::setMenu() {
   const PullDownLayout layout{
       .number = menuNumber::set,
       .left = 50,
@@ -25,21 +24,26 @@ void Kestrafon::setMenu() {
       .itemCount = 2,
       .letters = "S ",
   };
-  PullDown menu(screen, settings, shell, layout);
+  PullDown menu(screen, settings, layout);
   menu.open();
+  Outcome outcome = Outcome::nothing();
   for (;;) {
     const PullDownEvent e = menu.next();
     if (e.action == PullDownAction::key) continue;
-    if (e.action != PullDownAction::choose) break;
+    if (e.action != PullDownAction::choose) {
+      outcome = e.leaving();
+      break;
+    }
     {
       const ScreenStateGuard saved(screen);
-      callHook(hooks.settingsScreen);
+      outcome = editors().settingsScreen();
     }
     // A settings screen that asks for a redraw closes the menu at once.
-    if (shell.refreshRequested) break;
+    if (outcome.redrawsList()) break;
     menu.moveBar(1);
   }
   menu.close();
+  return outcome;
 }
 
 }  // namespace kf

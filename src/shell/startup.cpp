@@ -12,23 +12,16 @@ void Kestrafon::startUp() {
   screen.defineMousePointer();
   screen.saveKeyboardFlags();
   const SettingsPlace settingsPlace = chooseSettingsPlace(dos, screen.monochromeScreen);
-  shell.settingsPath = settingsPlace.path;
-  shell.settingsFolderToMake = settingsPlace.folderToMake;
+  state.settingsPath = settingsPlace.path;
+  state.settingsFolderToMake = settingsPlace.folderToMake;
   screen.hideCursor();
-
-  const LocalTime now = machine.now();
-  shell.todayDate = {static_cast<uint16_t>(now.year), static_cast<uint8_t>(now.month),
-                     static_cast<uint8_t>(now.day), static_cast<uint8_t>(now.weekday)};
-  shell.startHour = static_cast<uint8_t>(now.hour);
-  shell.startMinute = static_cast<uint8_t>(now.minute);
-  shell.startSecond = static_cast<uint8_t>(now.second);
 
   screen.clearScreen();
   shell.startDrive = dos.currentDisk();
   shell.logicalDrives = dos.selectDisk(shell.startDrive);
   shell.startDirectory = dos.getCurrentDirectory(0).value;
 
-  if (!loadSettings(dos, settings, shell.settingsPath)) screen.beep();
+  if (!loadSettings(dos, settings, state.settingsPath)) screen.beep();
 
   returnToStartDirectory();
   screen.flushKeys();
@@ -56,8 +49,8 @@ void Kestrafon::exitProgram() {
   screen.setCursor();
   screen.showUnderlineCursor();
   // The settings home folder is made on the first save only.
-  if (!shell.settingsFolderToMake.empty()) makeSettingsFolder(shell.settingsFolderToMake);
-  if (!saveSettings(dos, settings, shell.settingsPath)) screen.beep();
+  if (!state.settingsFolderToMake.empty()) makeSettingsFolder(state.settingsFolderToMake);
+  if (!saveSettings(dos, settings, state.settingsPath)) screen.beep();
   returnToStartDirectory();
   screen.restoreKeyboardFlags();
   machine.refresh();

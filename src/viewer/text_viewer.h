@@ -8,6 +8,7 @@
 
 #include "browser/browser.h"
 #include "hostfs/dos.h"
+#include "screen/outcome.h"
 #include "screen/program_state.h"
 #include "screen/screen.h"
 #include "screen/screen_state_guard.h"
@@ -24,11 +25,11 @@ class TextViewer {
   // it is still held this long after, as keys repeat: a click acts once.
   static constexpr int repeatDelayMs = 400;
 
-  TextViewer(Screen& screen, Dos& dos, SettingsBlock& settings, ProgramState& shell, Browser& browser);
+  TextViewer(Screen& screen, Dos& dos, SettingsBlock& settings, Browser& browser);
 
-  // The View pull-down (menu number 1). Leaves menuChain at 10 when the user
-  // chose to view, at a neighbour's number after Left or Right.
-  void showViewMenu();
+  // The View pull-down (menu number 1), and the file under the bar when the
+  // user chose to view it; the neighbour to open after Left or Right.
+  Outcome viewMenu();
 
   // Shows the file under the bar until the user leaves.
   void viewFile();
@@ -84,7 +85,6 @@ class TextViewer {
   Screen& screen_;
   Dos& dos_;
   SettingsBlock& settings_;
-  ProgramState& shell_;
   Browser& browser_;
   ViewWindow window_;
 

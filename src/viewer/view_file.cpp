@@ -136,6 +136,9 @@ void TextViewer::actOnKey(KeyCode key) {
 
 void TextViewer::holdBeforeRepeat() {
   constexpr int stepMs = 40;
+  // A timed wait, not an idle one: no look at the mouse waits for input,
+  // nor the next one after it.
+  const Machine::BusyScope holding(screen_.machine());
   for (int waited = 0; waited < repeatDelayMs; waited += stepMs) {
     screen_.machine().delayMs(stepMs);
     screen_.pollMouse();
@@ -144,9 +147,6 @@ void TextViewer::holdBeforeRepeat() {
       return;
     }
   }
-  // A timed wait, not an idle one: the next look at the mouse must not
-  // wait for input.
-  screen_.machine().activity();
 }
 
 bool TextViewer::actOnClick() {

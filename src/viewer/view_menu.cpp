@@ -5,10 +5,10 @@
 
 namespace kf {
 
-TextViewer::TextViewer(Screen& screen, Dos& dos, SettingsBlock& settings, ProgramState& shell, Browser& browser)
-    : screen_(screen), dos_(dos), settings_(settings), shell_(shell), browser_(browser), window_(dos) {}
+TextViewer::TextViewer(Screen& screen, Dos& dos, SettingsBlock& settings, Browser& browser)
+    : screen_(screen), dos_(dos), settings_(settings), browser_(browser), window_(dos) {}
 
-void TextViewer::showViewMenu() {
+Outcome TextViewer::viewMenu() {
   const PullDownLayout layout{
       .number = menuNumber::view,
       .left = 0,
@@ -28,11 +28,15 @@ void TextViewer::showViewMenu() {
       .letters = "V ",
       .firstItemClickOnly = true,
   };
-  PullDown menu(screen_, settings_, shell_, layout);
+  PullDown menu(screen_, settings_, layout);
   menu.open();
   const PullDownEvent e = menu.nextOutcome();
-  if (e.action == PullDownAction::choose) shell_.menuChain = menuNumber::showFile;
   menu.close();
+  if (e.action != PullDownAction::choose) return e.leaving();
+  viewFile();
+  // Back at the list as it was, without the sort box of the next redraw.
+  browser_.suppressSortBox = true;
+  return Outcome::nothing();
 }
 
 }  // namespace kf

@@ -58,6 +58,29 @@ TEST_F(MachineIdle, BusyChecksLookAtTheConsoleOnlyNowAndThen) {
   EXPECT_EQ(idleWaits, 0);
 }
 
+TEST_F(MachineIdle, ChecksInABusyScopeNeverWaitButANamedWaitDoes) {
+  {
+    const Machine::BusyScope working(machine);
+    for (int i = 0; i < 10; ++i) machine.peekKey();
+    EXPECT_EQ(idleWaits, 0);
+    // A prompt of the busy run waits for its key all the same.
+    console.setIdleHandler([this] {
+      ++idleWaits;
+      console.feed(InputEvent::ofKey(asciiKey('y')));
+    });
+    EXPECT_EQ(machine.waitForKey(), asciiKey('y'));
+    EXPECT_EQ(idleWaits, 1);
+    EXPECT_EQ(machine.peekKey(), asciiKey('y'));  // left waiting
+    machine.flushKeys();
+  }
+  EXPECT_FALSE(machine.busy());
+  // The first check after the scope looks; the second in a row waits.
+  machine.peekKey();
+  EXPECT_EQ(idleWaits, 1);
+  machine.peekKey();
+  EXPECT_EQ(idleWaits, 2);
+}
+
 TEST_F(MachineIdle, PresentsBeforeWaitingAndNotForEveryWrite) {
   const uint64_t before = console.presents();
   for (int i = 0; i < 500; ++i) {

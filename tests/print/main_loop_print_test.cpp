@@ -33,7 +33,6 @@ TEST_F(MainScreenPrint, POpensThePrintMenuAndEscClosesIt) {
   t.key(asciiKey('p'));
   EXPECT_EQ(t.text(8, 10, 10), "  [P]rint ");
   EXPECT_EQ(t.text(4, 8, 9), "\xBA       \xC8");
-  EXPECT_EQ(t.app().shell.menuChain, 2);
   t.key(keys::esc);
   EXPECT_EQ(t.row(10), before);
   EXPECT_FALSE(t.exited());

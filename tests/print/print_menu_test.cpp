@@ -10,7 +10,13 @@ class PrintMenu : public PrintEngineTest {
     drive.write("A.TXT", numberedLines(130));
     showList({"A.TXT"});
   }
-  uint8_t open() { return engine.showPrintMenu(); }
+  // 1 when the user chose to print, else 0; `left` says how the menu was left.
+  uint8_t open() {
+    const MenuEnd end = engine.showPrintMenu();
+    left = end.outcome;
+    return end.chosen ? 1 : 0;
+  }
+  Outcome left = Outcome::nothing();
   const std::vector<std::string>& firstScreen() const { return waitedOn(0); }
   // The screen at the n-th wait, as text of one row.
   std::string rowAt(size_t wait, int row, int col, int length) const {
@@ -39,14 +45,14 @@ TEST_F(PrintMenu, PrintAndEscAndTheArrowsClose) {
   struct Case {
     KeyCode key;
     uint8_t result;
-    int chain;
+    Outcome left;
   };
-  for (const Case& c : {Case{asciiKey('p'), 1, 2}, Case{keys::esc, 0, 2}, Case{keys::right, 0, 3},
-                        Case{keys::left, 0, 1}}) {
+  for (const Case& c : {Case{asciiKey('p'), 1, Outcome::nothing()}, Case{keys::esc, 0, Outcome::nothing()},
+                        Case{keys::right, 0, Outcome::chainTo(menuNumber::file)},
+                        Case{keys::left, 0, Outcome::chainTo(menuNumber::view)}}) {
     keys({c.key});
     EXPECT_EQ(open(), c.result);
-    EXPECT_EQ(engine.printMenuResult, c.result);
-    EXPECT_EQ(shell.menuChain, c.chain);
+    EXPECT_EQ(left, c.left);
   }
 }
 
@@ -150,13 +156,13 @@ TEST_F(PrintMenu, ClicksActAsTheirKeys) {
 TEST_F(PrintMenu, ClicksOnTheSideEdgesWalkToTheNeighbours) {
   click(12, 8);
   open();
-  EXPECT_EQ(shell.menuChain, 1);
+  EXPECT_EQ(left, Outcome::chainTo(menuNumber::view));
   click(12, 49);
   open();
-  EXPECT_EQ(shell.menuChain, 3);
+  EXPECT_EQ(left, Outcome::chainTo(menuNumber::file));
   rightClick(14, 30);
   EXPECT_EQ(open(), 0);
-  EXPECT_EQ(shell.menuChain, 2);
+  EXPECT_EQ(left, Outcome::nothing());
 }
 
 TEST_F(PrintMenu, AClickOnPrintStartsTheJob) {

@@ -19,7 +19,7 @@ namespace {
 
 class RedirectNotices : public PrintEngineTest {
  protected:
-  RedirectNotices() : redirect(screen, dos, settings, shell, browser, engine.job, engine.printMenuResult) {}
+  RedirectNotices() : redirect(screen, dos, settings, browser, engine.job) {}
   // Whether a screen the program showed had `text` at (row, col).
   bool shown(int row, int col, const std::string& text) const {
     for (const std::vector<std::string>& rows : console.presented)
@@ -70,9 +70,9 @@ TEST_P(TargetNotCreated, ShowsTheCauseAndCopiesNothing) {
   showList({"A.TXT"});
   typed(GetParam().target);
   keys({keys::enter});
-  redirect.redirectEntryUnderBar();
+  // Nothing was written: the list is not read again.
+  EXPECT_EQ(redirect.redirectEntryUnderBar(), Outcome::nothing());
   EXPECT_TRUE(shown(13, 8, GetParam().message));
-  EXPECT_FALSE(shell.rescanRequested);
   EXPECT_EQ(screen.windowDepth(), 0);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.path()), {}), 1);
 }

@@ -142,14 +142,5 @@ TEST_F(MenuClickTest, EighthItemRowSelectsItemEight) {
   EXPECT_EQ(screen.CursorPos.row, 6 + 14);
 }
 
-TEST_F(MenuClickTest, ItemClicksOffOrDriveMenuGiveOnlyEdges) {
-  screen.menuItemClicksOff = true;
-  EXPECT_EQ(clickAt(400, 64), MenuClickResult::miss);
-  EXPECT_EQ(clickAt(360, 64), MenuClickResult::leftEdge);
-  screen.menuItemClicksOff = false;
-  screen.driveMenuOpen = true;
-  EXPECT_EQ(clickAt(400, 64), MenuClickResult::miss);
-}
-
 }  // namespace
 }  // namespace kf::test

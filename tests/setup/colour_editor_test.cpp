@@ -114,7 +114,6 @@ TEST_F(ColourEditor, EscWithNoChangeStillRedrawsTheList) {
   t.key(keys::space);  // a mark lives only in the cells of the list
   ASSERT_TRUE(markerGlyph::isMarked(t.charAt(5, 13)));
   open();
-  EXPECT_TRUE(t.app().shell.refreshRequested);
   t.key(keys::esc);
   EXPECT_FALSE(markerGlyph::isMarked(t.charAt(5, 13)));
   EXPECT_EQ(t.text(5, 1, 5), "A.TXT");

@@ -65,7 +65,7 @@ class MouseButtons : public PrintEngineTest {
       if (rows[12].find("MOUSE") != std::string::npos) return rows[12].substr(27, 24);
     return {};
   }
-  SettingsEditors editors{screen, settings, shell, browser};
+  SettingsEditors editors{screen, settings, browser};
 };
 
 TEST_F(MouseButtons, CtrlBTwiceSwapsAndSwapsBack) {
@@ -92,7 +92,7 @@ TEST_F(SetupTest, AfterCtrlBTheLeftButtonMarksAsTheRightOneDid) {
   EXPECT_TRUE(markerGlyph::isMarked(t.charAt(5, 13)));
   t.key(ctrlKey('B'));
   t.click(5, 3);  // a left click on the same file again opens it
-  EXPECT_EQ(t.app().shell.menuChain, menuNumber::view);
+  EXPECT_EQ(t.text(6, 2, 11), "[V]iew file");
   t.key(keys::esc);
   EXPECT_TRUE(markerGlyph::isMarked(t.charAt(5, 13)));
 }
