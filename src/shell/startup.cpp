@@ -14,6 +14,7 @@ void Kestrafon::startUp() {
   const SettingsPlace settingsPlace = chooseSettingsPlace(dos, screen.monochromeScreen);
   shell.settingsPath = settingsPlace.path;
   shell.settingsFolderToMake = settingsPlace.folderToMake;
+  settingsFileIgnored_ = settingsPlace.startFileIgnored;
   screen.hideCursor();
 
   const LocalTime now = machine.now();
@@ -29,6 +30,7 @@ void Kestrafon::startUp() {
   shell.startDirectory = dos.getCurrentDirectory(0).value;
 
   if (!loadSettings(dos, settings, shell.settingsPath)) screen.beep();
+  settingsLoaded_ = true;
 
   returnToStartDirectory();
   screen.flushKeys();
@@ -55,12 +57,19 @@ void Kestrafon::exitProgram() {
   screen.CursorPos = {5, 7};
   screen.setCursor();
   screen.showUnderlineCursor();
-  // The settings home folder is made on the first save only.
-  if (!shell.settingsFolderToMake.empty()) makeSettingsFolder(shell.settingsFolderToMake);
-  if (!saveSettings(dos, settings, shell.settingsPath)) screen.beep();
+  if (!saveSettingsAtExit()) screen.beep();
   returnToStartDirectory();
   screen.restoreKeyboardFlags();
   machine.refresh();
+}
+
+bool Kestrafon::saveSettingsAtExit() {
+  if (!settingsLoaded_) return false;
+  // A bare settings name lives in the start folder.
+  returnToStartDirectory();
+  // The settings home folder is made on the first save only.
+  if (!shell.settingsFolderToMake.empty()) makeSettingsFolder(shell.settingsFolderToMake);
+  return saveSettings(dos, settings, shell.settingsPath);
 }
 
 }  // namespace kf
