@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -89,6 +90,28 @@ void removeStaleTemporaries(int dirFd) {
     ::unlinkat(dirFd, e->d_name, 0);
   }
   ::closedir(dir);
+}
+
+namespace {
+
+void removeAndDie(int sig) {
+  TemporaryFiles::removeAll();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+}  // namespace
+
+void removeTemporariesOnTermination() {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    struct sigaction sa {};
+    sa.sa_handler = removeAndDie;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(sig, &sa, nullptr);
+  }
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 int TemporaryFiles::hold(int dirFd, const std::string& name) {

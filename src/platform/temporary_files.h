@@ -30,6 +30,12 @@ std::string newTemporaryName();
 constexpr int staleTemporarySeconds = 120;
 void removeStaleTemporaries(int dirFd);
 
+// For a run without the terminal's signal handling (the command line):
+// a termination signal removes the temporaries in hand, then ends the
+// process as the signal does; a signal already ignored stays ignored. A
+// write past the file size limit comes back short instead of killing.
+void removeTemporariesOnTermination();
+
 class TemporaryFiles {
  public:
   static constexpr int capacity = 8;
