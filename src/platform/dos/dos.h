@@ -151,7 +151,8 @@ class Dos {
   // Whether the open file holds holes (fewer blocks than its size).
   bool isSparse(uint16_t handle);
   // Where the next data at or after `from` starts: `from` itself when the
-  // host cannot tell, the file size when only a hole follows.
+  // host cannot tell, the file size when only a hole follows. The file
+  // pointer does not move.
   DosResult<uint64_t> nextData(uint16_t handle, uint64_t from);
   // 68h: writes the file's data through to the disk.
   DosStatus commit(uint16_t handle);

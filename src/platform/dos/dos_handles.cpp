@@ -138,7 +138,12 @@ DosResult<uint64_t> Dos::nextData(uint16_t handle, uint64_t from) {
   using R = DosResult<uint64_t>;
   OpenFile* f = impl_->handles.find(handle);
   if (!f) return impl_->note(R{0, dosError::invalidHandle});
+  // The file pointer stays where it was: this only looks.
+  const off_t pointer = lseek(f->fd, 0, SEEK_CUR);
   const off_t at = lseek(f->fd, static_cast<off_t>(from), SEEK_DATA);
+  const int err = errno;
+  if (pointer >= 0) lseek(f->fd, pointer, SEEK_SET);
+  errno = err;
   if (at >= 0) return {static_cast<uint64_t>(at)};
   if (errno == ENXIO) {
     // Nothing but a hole up to the end.
