@@ -199,3 +199,53 @@ TEST(SettingsSaveFullDisk, BeepsAndKeepsTheOldFile) {
 
 }  // namespace
 }  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+// A settings file in the start folder that another user planted: never
+// read, never written through; the user's configuration folder is used and
+// the title screen says so. Root counts as the user here, so the planting
+// user is another uid; the case needs root to give files away.
+struct PlantedCase {
+  const char* name;
+  bool link;  // a link to the user's notes, else a file of theirs
+};
+
+class PlantedSettings : public testing::TestWithParam<PlantedCase> {};
+
+TEST_P(PlantedSettings, IsPassedOverAndTheUserIsTold) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  constexpr uid_t otherUser = 12345;
+  TestApp t({.environment = {"XDG_CONFIG_HOME={root}/config"}});
+  const std::string notes(8893, 'n');
+  t.writeFile("notes.txt", notes);
+  const fs::path planted = t.hostPath("vorn56.dat");
+  if (GetParam().link) {
+    fs::create_symlink(t.hostPath("notes.txt"), planted);
+  } else {
+    t.writeFile("vorn56.dat", theirs);
+    ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
+  }
+  ASSERT_EQ(::lchown(planted.c_str(), otherUser, otherUser), 0);
+  t.start();
+  EXPECT_EQ(t.text(22, 1, 28), "vorn56.dat here is not yours");
+  t.key(keys::enter);
+  EXPECT_NE(t.app().settings.pmode, 0x42);  // not read
+  t.app().settings.pmode = 3;
+  t.key(keys::esc);
+  t.key(asciiKey('y'));
+  ASSERT_TRUE(t.exited());
+  EXPECT_EQ(t.readFile("notes.txt"), notes);
+  if (!GetParam().link) {
+    EXPECT_EQ(t.readFile("vorn56.dat"), theirs);
+  }
+  EXPECT_EQ(savedPmode(t, "config/kestrafon/vorn56.dat"), "3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlantedSettings,
+                         testing::Values(PlantedCase{"LinkOfAnotherUser", true}, PlantedCase{"FileOfAnotherUser", false}),
+                         [](const testing::TestParamInfo<PlantedCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kf::test
