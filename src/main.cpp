@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,7 +70,13 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     kf::Kestrafon program(*console, *setup);
+    // The terminal closed or the program told to end: the settings are kept
+    // as a quit keeps them.
+    console->setTerminationHook([&program](int sig) {
+      if (sig == SIGTERM || sig == SIGHUP) program.saveSettingsAtExit();
+    });
     code = program.run();
+    console->setTerminationHook(nullptr);
   }
   console->close();
   return code;

@@ -5,6 +5,8 @@
 // move deletes its source only after that.
 #include "fileops/file_operations.h"
 
+#include <algorithm>
+
 #include "screen/screen_state_guard.h"
 
 namespace kf {
@@ -39,6 +41,19 @@ WalkStep FileOperations::copyOneFile() {
     }
   }
   uint16_t error = dosError::none;
+  // A move takes a link as the link, as the host's own move does; a copy
+  // copies what it leads to.
+  const DosResult<bool> link = dos_.isSymbolicLink(name);
+  if (moveMode == 1 && link.ok() && link.value) {
+    dos_.close(source.value);
+    const DosStatus moved = dos_.moveSymbolicLink(name, target);
+    if (!moved.ok()) {
+      writeErrorBox(moved.error);
+      return WalkStep::stop;
+    }
+    folderChanged_ = true;
+    return WalkStep::done;
+  }
   const CopyEnd end = copyData(source.value, target, overwrite, error);
   dos_.close(source.value);
   switch (end) {
@@ -131,6 +146,11 @@ bool FileOperations::roomForOverwrite(const std::string& target) {
   return sourceSize <= space.value.freeBytes;
 }
 
+bool FileOperations::allZero(size_t count) const {
+  return std::all_of(transferBuffer_.begin(), transferBuffer_.begin() + static_cast<long>(count),
+                     [](uint8_t b) { return b == 0; });
+}
+
 FileOperations::CopyEnd FileOperations::copyData(uint16_t source, const std::string& target, bool overwrite,
                                                  uint16_t& error) {
   const DosResult<DosDateTime> sourceStamp = dos_.getFileDateTime(source);
@@ -146,7 +166,25 @@ FileOperations::CopyEnd FileOperations::copyData(uint16_t source, const std::str
     dos_.deleteFile(temporary);
     error = why;
   };
+  // A sparse source keeps its holes: they are skipped on both sides, and
+  // the size is set at the end.
+  const bool sparse = dos_.isSparse(source);
+  uint64_t at = 0;
   for (;;) {
+    // A termination signal is taken up here, between chunks, not after the
+    // whole file.
+    screen_.keyWaiting();
+    if (sparse) {
+      const DosResult<uint64_t> data = dos_.nextData(source, at);
+      if (data.ok() && data.value > at) {
+        const int64_t hole = static_cast<int64_t>(data.value - at);
+        if (!dos_.seek(source, hole, SeekFrom::current).ok() || !dos_.seek(copy.value, hole, SeekFrom::current).ok()) {
+          discard(dosError::readFault);
+          return CopyEnd::failed;
+        }
+        at = data.value;
+      }
+    }
     const DosResult<uint32_t> got = dos_.read(source, transferBuffer_.data(), transferSize);
     if (!got.ok()) {
       // A read that failed is no data: the copy is not made.
@@ -154,16 +192,32 @@ FileOperations::CopyEnd FileOperations::copyData(uint16_t source, const std::str
       return CopyEnd::failed;
     }
     if (got.value == 0) break;
-    const DosResult<uint32_t> put = dos_.write(copy.value, transferBuffer_.data(), got.value);
-    if (!put.ok()) {
-      discard(put.error);
-      return CopyEnd::failed;
-    }
-    if (put.value < got.value) {
-      discard(dosError::none);
-      return CopyEnd::diskFull;
+    at += got.value;
+    if (sparse && allZero(got.value)) {
+      if (!dos_.seek(copy.value, got.value, SeekFrom::current).ok()) {
+        discard(dosError::writeFault);
+        return CopyEnd::failed;
+      }
+    } else {
+      const DosResult<uint32_t> put = dos_.write(copy.value, transferBuffer_.data(), got.value);
+      if (!put.ok()) {
+        discard(put.error);
+        return CopyEnd::failed;
+      }
+      if (put.value < got.value) {
+        discard(dosError::none);
+        return CopyEnd::diskFull;
+      }
     }
     if (got.value < transferSize) break;
+  }
+  // A write of no bytes sets the size at the pointer: a hole at the end.
+  if (sparse) {
+    const DosResult<uint32_t> sized = dos_.write(copy.value, transferBuffer_.data(), 0);
+    if (!sized.ok()) {
+      discard(sized.error);
+      return CopyEnd::failed;
+    }
   }
   if (settings_.newCopyDate != 1 && sourceStamp.ok()) dos_.setFileDateTime(copy.value, sourceStamp.value);
   // Before a source is deleted or an old file is replaced, the new data is
@@ -181,7 +235,10 @@ FileOperations::CopyEnd FileOperations::copyData(uint16_t source, const std::str
     error = closed.error;
     return CopyEnd::failed;
   }
-  const DosStatus placed = dos_.replaceFile(temporary, target);
+  // The copy gets the source's permission bits only now that it is whole;
+  // while it was written it was private.
+  const DosResult<uint32_t> mode = dos_.permissions(source);
+  const DosStatus placed = dos_.replaceFile(temporary, target, mode.ok() ? mode.value : 0666);
   if (!placed.ok()) {
     dos_.deleteFile(temporary);
     error = placed.error;

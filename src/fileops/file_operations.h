@@ -65,6 +65,8 @@ class FileOperations {
   // The source is open; checks an existing target and asks about it.
   WalkStep checkExistingTarget(uint16_t source, const std::string& target, uint8_t attributes, bool& overwrite);
   CopyEnd copyData(uint16_t source, const std::string& target, bool overwrite, uint16_t& error);
+  // Whether the first `count` bytes of the transfer buffer are all zero.
+  bool allZero(size_t count) const;
   bool roomForOverwrite(const std::string& target);
   void showProgress(const std::string& target);
   // The boxes of the run.

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "hostfs/host_location.h"
+#include "hostfs/pending_file.h"
+#include "hostfs/temporary_files.h"
 
 namespace kf {
 
@@ -42,11 +44,13 @@ std::string readLink(const std::string& path) {
 }
 
 // The file a chain of symbolic links ends at (which need not exist yet),
-// or empty for a loop or a link that cannot be read.
+// or empty for a loop, a link that cannot be read, or a link of another
+// user: someone else's link may lead anywhere the user can write.
 std::string followLinks(std::string path) {
   for (int hop = 0; hop < maxLinkHops; ++hop) {
     struct stat st {};
     if (hostLstat(path, st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (st.st_uid != ::geteuid()) return {};
     std::string target = readLink(path);
     if (target.empty()) return {};
     path = target[0] == '/' ? target : parentOf(path) + "/" + target;
@@ -80,20 +84,21 @@ class Fd {
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
-  // Closes it and tells whether the close reported a failed write.
-  bool close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
 
  private:
   int fd_;
 };
 
-}  // namespace
+// The fixed name earlier saves used for their temporary: removed when it is
+// this user's own file, never followed or removed for anyone else.
+void removeOldSavingName(int folder, const std::string& name) {
+  const std::string old = "." + name + ".saving";
+  struct stat st {};
+  if (::fstatat(folder, old.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+    ::unlinkat(folder, old.c_str(), 0);
+}
 
-std::string temporaryNameFor(const std::string& fileName) { return "." + fileName + ".saving"; }
+}  // namespace
 
 ReplaceResult replaceFile(const std::string& hostPath, const uint8_t* data, size_t size) {
   const std::string target = followLinks(hostPath);
@@ -109,40 +114,17 @@ ReplaceResult replaceFile(const std::string& hostPath, const uint8_t* data, size
   Fd folder(::openat(folderPath.dir(), folderPath.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) return ReplaceResult::failed;
   const std::string name = baseOf(target);
-  const std::string temp = temporaryNameFor(name);
 
-  // What an earlier save left when it was killed between its two steps.
-  ::unlinkat(folder.get(), temp.c_str(), 0);
+  // What earlier saves left when they were killed.
+  removeOldSavingName(folder.get(), name);
+  removeStaleTemporaries(folder.get());
 
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~mask);
-
-  // An unnamed file vanishes by itself if the save is killed; where the file
-  // system cannot make one, a named one is used and removed on failure.
-  int fd = ::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  bool named = fd < 0;
-  if (named) fd = ::openat(folder.get(), temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd < 0) return ReplaceResult::failed;
-  Fd file(fd);
-  auto fail = [&] {
-    if (named) ::unlinkat(folder.get(), temp.c_str(), 0);
-    return ReplaceResult::failed;
-  };
+  const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~processUmask());
+  PendingFile file;
+  if (!file.open(folder.get(), name)) return ReplaceResult::failed;
   if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
-    (void)::fchown(file.get(), old.st_uid, old.st_gid);  // only root may; others keep their own
-  if (::fchmod(file.get(), mode) != 0) return fail();
-  if (!writeAll(file.get(), data, size) || ::fsync(file.get()) != 0) return fail();
-  if (!named) {
-    // Linking an unnamed file by its descriptor: the /proc form needs no
-    // privilege, unlike AT_EMPTY_PATH.
-    const std::string self = "/proc/self/fd/" + std::to_string(file.get());
-    if (::linkat(AT_FDCWD, self.c_str(), folder.get(), temp.c_str(), AT_SYMLINK_FOLLOW) != 0) return fail();
-    named = true;
-  }
-  if (!file.close()) return fail();
-  if (::renameat(folder.get(), temp.c_str(), folder.get(), name.c_str()) != 0) return fail();
-  ::fsync(folder.get());
+    (void)::fchown(file.fd(), old.st_uid, old.st_gid);  // only root may; others keep their own
+  if (!writeAll(file.fd(), data, size) || !file.commit(mode)) return ReplaceResult::failed;
   return ReplaceResult::written;
 }
 

@@ -14,19 +14,16 @@ enum class ReplaceResult : uint8_t {
 };
 
 // Writes the bytes in place of the file at `hostPath`:
-// - a symbolic link is followed, and the file it names is replaced;
+// - a symbolic link of the user's own is followed, and the file it names is
+//   replaced; a link another user owns is refused, as is a loop;
 // - an existing file that is not a regular file, or that its user may not
 //   write (no owner write bit, or the host says no), is refused: nothing is
 //   written;
 // - the new file keeps the old one's permission bits (and owner, where the
 //   host allows); a new file gets 0666 less the umask;
-// - the bytes go to an unnamed file in the same folder, which is given the
-//   name `temporaryNameFor` only for the moment of the rename over the old
-//   one; a temporary of that name left by an earlier save that was killed is
-//   removed first.
+// - the bytes go to an unnamed file in the same folder (a PendingFile),
+//   named under a fresh hidden name only for the moment of the rename over
+//   the old one; what killed saves left there is removed first.
 ReplaceResult replaceFile(const std::string& hostPath, const uint8_t* data, size_t size);
-
-// The name of the short-lived temporary beside `fileName` (a hidden file).
-std::string temporaryNameFor(const std::string& fileName);
 
 }  // namespace kf

@@ -146,8 +146,19 @@ class Dos {
   DosStatus close(uint16_t handle);                                                   // 3Eh
   // 5Ah: creates a new file of a unique name in the folder `folder` (which
   // ends in a separator, or is empty for the current folder) and appends
-  // that name to it. Never opens or truncates an existing entry.
+  // that name to it. Never opens or truncates an existing entry. The file
+  // is hidden (a dot name), private to its owner, and removed should the
+  // program be ended by a signal before it is renamed or deleted; the first
+  // one made in a folder removes what a killed run left there.
   DosResult<uint16_t> createTemporary(std::string& folder);
+  // The host permission bits of an open file.
+  DosResult<uint32_t> permissions(uint16_t handle);
+  // Whether the open file holds holes (fewer blocks than its size).
+  bool isSparse(uint16_t handle);
+  // Where the next data at or after `from` starts: `from` itself when the
+  // host cannot tell, the file size when only a hole follows. The file
+  // pointer does not move.
+  DosResult<uint64_t> nextData(uint16_t handle, uint64_t from);
   // 68h: writes the file's data through to the disk.
   DosStatus commit(uint16_t handle);
   DosResult<DosDateTime> getFileDateTime(uint16_t handle);                            // 5700h
@@ -162,7 +173,15 @@ class Dos {
   // either the old file or the new one, never missing or partly written.
   // Both must be files of one host folder; a `to` that is read-only, a
   // folder or a system file is refused (access denied), as create refuses it.
-  DosStatus replaceFile(const std::string& from, const std::string& to);
+  // An existing `to` leaves its permission bits to the new file; a new one
+  // gets `newFileMode` less the umask.
+  DosStatus replaceFile(const std::string& from, const std::string& to, uint32_t newFileMode = 0666);
+  // Whether the path names a symbolic link (not what it leads to).
+  DosResult<bool> isSymbolicLink(const std::string& path);
+  // Moves the symbolic link `from` to `to` as a link: renamed within one
+  // file system, made anew (under a temporary name, then put in place) on
+  // another. An existing `to` must be a plain writable file; it is replaced.
+  DosStatus moveSymbolicLink(const std::string& from, const std::string& to);
   DosResult<uint8_t> getAttributes(const std::string& path);                   // 4300h
   // Whether two paths name the same host file (device and inode).
   DosResult<bool> sameFile(const std::string& a, const std::string& b);

@@ -11,8 +11,9 @@
 #include "hostfs/dos_impl.h"
 #include "hostfs/dos_paths.h"
 #include "hostfs/entry_info.h"
-#include "hostfs/short_names.h"
 #include "hostfs/host_location.h"
+#include "hostfs/short_names.h"
+#include "hostfs/temporary_files.h"
 
 namespace kf {
 
@@ -54,6 +55,7 @@ DosStatus Dos::deleteFile(const std::string& path) {
   // Directories go through remove directory; system files are left alone.
   if (!info.isFile() || info.isReadOnly()) return failed(dosError::accessDenied);
   if (hostUnlink(host) != 0) return failed(impl_->hostError(errno, DosAccess::write, host));
+  impl_->releaseTemporary(host);
   impl_->folders.invalidate(hostParent(host));
   return {true};
 }
@@ -95,7 +97,7 @@ DosStatus Dos::rename(const std::string& from, const std::string& to) {
   return {true};
 }
 
-DosStatus Dos::replaceFile(const std::string& from, const std::string& to) {
+DosStatus Dos::replaceFile(const std::string& from, const std::string& to, uint32_t newFileMode) {
   impl_->fileActivity();
   auto failed = [&](uint16_t e) { return impl_->note(DosStatus{false, e}); };
   DosResult<ResolvedPath> source = impl_->resolve(from);
@@ -118,8 +120,73 @@ DosStatus Dos::replaceFile(const std::string& from, const std::string& to) {
     // The file that takes the old one's place keeps its permissions, as a
     // file written over in place would.
     hostChmod(a.host, st.st_mode & 07777);
+  } else {
+    // A new file: the mode it was meant to have, as the umask allows.
+    hostChmod(a.host, newFileMode & 0777 & ~processUmask());
   }
   if (hostRename(a.host, b.host) != 0) return failed(impl_->hostError(errno, DosAccess::write, b.host));
+  impl_->releaseTemporary(a.host);
+  impl_->folders.invalidate(hostParent(b.host));
+  return {true};
+}
+
+DosResult<bool> Dos::isSymbolicLink(const std::string& path) {
+  impl_->fileActivity();
+  using R = DosResult<bool>;
+  DosResult<ResolvedPath> r = impl_->resolve(path);
+  if (!r.ok()) return impl_->note(R{false, r.error});
+  struct stat st {};
+  if (hostLstat(r.value.host, st) != 0) return impl_->note(R{false, impl_->hostError(errno, DosAccess::read, r.value.host)});
+  return {S_ISLNK(st.st_mode)};
+}
+
+DosStatus Dos::moveSymbolicLink(const std::string& from, const std::string& to) {
+  impl_->fileActivity();
+  auto failed = [&](uint16_t e) { return impl_->note(DosStatus{false, e}); };
+  DosResult<ResolvedPath> source = impl_->resolve(from);
+  if (!source.ok()) return failed(source.error);
+  DosResult<ResolvedPath> target = impl_->resolve(to);
+  if (!target.ok()) return failed(target.error);
+  const ResolvedPath& a = source.value;
+  const ResolvedPath& b = target.value;
+  if (!a.isNamed() || !b.isNamed()) return failed(dosError::accessDenied);
+  struct stat st {};
+  if (hostLstat(a.host, st) != 0) return failed(impl_->hostError(errno, DosAccess::read, a.host));
+  if (!S_ISLNK(st.st_mode)) return failed(dosError::accessDenied);
+  EntryInfo info;
+  int err = 0;
+  if (hostLstat(b.host, st) == 0 && (!S_ISREG(st.st_mode) || !inspectPath(b.host, info, err) || info.isReadOnly()))
+    return failed(dosError::accessDenied);
+
+  if (hostRename(a.host, b.host) != 0) {
+    if (errno != EXDEV) return failed(impl_->hostError(errno, DosAccess::write, b.host));
+    // Another file system: the same link made there, then put in place.
+    std::string linkText(4096, '\0');
+    HostLocation at(a.host);
+    const ssize_t n = at.ok() ? ::readlinkat(at.dir(), at.name(), linkText.data(), linkText.size()) : -1;
+    if (n < 0 || static_cast<size_t>(n) >= linkText.size()) return failed(impl_->hostError(n < 0 ? errno : ENAMETOOLONG, DosAccess::read, a.host));
+    linkText.resize(static_cast<size_t>(n));
+    HostLocation folder(hostParent(b.host));
+    const int dirFd = folder.ok() ? ::openat(folder.dir(), folder.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (dirFd < 0) return failed(impl_->hostError(folder.ok() ? errno : folder.error(), DosAccess::write, b.host));
+    std::string name;
+    int made = -1;
+    for (int attempt = 0; attempt < 64 && made != 0; ++attempt) {
+      name = newTemporaryName();
+      made = ::symlinkat(linkText.c_str(), dirFd, name.c_str());
+      if (made != 0 && errno != EEXIST) break;
+    }
+    const std::string finalName = b.components.empty() ? std::string() : b.components.back();
+    if (made != 0 || ::renameat(dirFd, name.c_str(), dirFd, finalName.c_str()) != 0) {
+      const int e = errno;
+      if (made == 0) ::unlinkat(dirFd, name.c_str(), 0);
+      ::close(dirFd);
+      return failed(impl_->hostError(e, DosAccess::write, b.host));
+    }
+    ::close(dirFd);
+    hostUnlink(a.host);
+  }
+  impl_->folders.invalidate(hostParent(a.host));
   impl_->folders.invalidate(hostParent(b.host));
   return {true};
 }

@@ -12,6 +12,7 @@
 #include "hostfs/dos_paths.h"
 #include "hostfs/entry_info.h"
 #include "hostfs/host_location.h"
+#include "hostfs/temporary_files.h"
 
 namespace kf {
 
@@ -97,26 +98,68 @@ DosResult<uint16_t> Dos::createTemporary(std::string& folder) {
   if (impl_->handles.full()) return impl_->note(R{0, dosError::tooManyOpenFiles});
   constexpr int attempts = 64;
   for (int attempt = 0; attempt < attempts; ++attempt) {
-    // Eight hex digits, as DOS names them; the process id keeps two
-    // programs working in one folder apart.
-    const uint32_t serial = ++impl_->temporarySerial;
-    const uint32_t mixed = (static_cast<uint32_t>(getpid()) * 2654435761u) ^ (serial * 40503u) ^
-                           static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    char name[9];
-    std::snprintf(name, sizeof name, "%08X", mixed);
+    const std::string name = newTemporaryName();
     DosResult<ResolvedPath> r = impl_->resolve(folder + name);
     if (!r.ok()) return impl_->note(R{0, r.error});
     if (!r.value.isNamed()) return impl_->note(R{0, dosError::pathNotFound});
     if (r.value.matched) continue;
     const std::string& host = r.value.host;
-    int fd = hostOpen(host, O_RDWR | O_CREAT | O_EXCL | openFlags, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return impl_->note(R{0, impl_->hostError(errno, DosAccess::write, host)});
-    impl_->folders.invalidate(hostParent(host));
+    const std::string parent = hostParent(host);
+    HostLocation where(parent);
+    const int dirFd = where.ok() ? ::openat(where.dir(), where.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (dirFd < 0) return impl_->note(R{0, impl_->hostError(where.ok() ? errno : where.error(), DosAccess::write, host)});
+    // What a killed run left here goes before this run adds its own.
+    if (impl_->sweptFolders.insert(parent).second) removeStaleTemporaries(dirFd);
+    // Private until it is complete: the data may be anyone's.
+    const int fd = ::openat(dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | openFlags, 0600);
+    const int err = errno;
+    if (fd >= 0) impl_->holdTemporary(host, dirFd, name);
+    ::close(dirFd);
+    if (fd < 0 && err == EEXIST) continue;
+    if (fd < 0) return impl_->note(R{0, impl_->hostError(err, DosAccess::write, host)});
+    impl_->folders.invalidate(parent);
     folder += name;
     return {impl_->handles.add(fd, OpenMode::readWrite)};
   }
   return impl_->note(R{0, dosError::accessDenied});
+}
+
+DosResult<uint32_t> Dos::permissions(uint16_t handle) {
+  impl_->fileActivity();
+  using R = DosResult<uint32_t>;
+  OpenFile* f = impl_->handles.find(handle);
+  if (!f) return impl_->note(R{0, dosError::invalidHandle});
+  struct stat st {};
+  if (fstat(f->fd, &st) != 0) return impl_->note(R{0, dosErrorFromErrno(errno)});
+  return {static_cast<uint32_t>(st.st_mode & 07777)};
+}
+
+DosResult<uint64_t> Dos::nextData(uint16_t handle, uint64_t from) {
+  impl_->fileActivity();
+  using R = DosResult<uint64_t>;
+  OpenFile* f = impl_->handles.find(handle);
+  if (!f) return impl_->note(R{0, dosError::invalidHandle});
+  // The file pointer stays where it was: this only looks.
+  const off_t pointer = lseek(f->fd, 0, SEEK_CUR);
+  const off_t at = lseek(f->fd, static_cast<off_t>(from), SEEK_DATA);
+  const int err = errno;
+  if (pointer >= 0) lseek(f->fd, pointer, SEEK_SET);
+  errno = err;
+  if (at >= 0) return {static_cast<uint64_t>(at)};
+  if (errno == ENXIO) {
+    // Nothing but a hole up to the end.
+    struct stat st {};
+    if (fstat(f->fd, &st) == 0) return {static_cast<uint64_t>(st.st_size)};
+  }
+  // A file system that cannot tell holes apart has data everywhere.
+  return {from};
+}
+
+bool Dos::isSparse(uint16_t handle) {
+  OpenFile* f = impl_->handles.find(handle);
+  struct stat st {};
+  if (!f || fstat(f->fd, &st) != 0) return false;
+  return static_cast<uint64_t>(st.st_blocks) * 512u < static_cast<uint64_t>(st.st_size);
 }
 
 DosStatus Dos::commit(uint16_t handle) {

@@ -1,14 +1,17 @@
 #pragma once
 // The state behind kf::Dos and the path resolution every service shares.
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "hostfs/dos.h"
 #include "hostfs/drive_map.h"
-#include "hostfs/folder_cache.h"
 #include "hostfs/find_searches.h"
+#include "hostfs/folder_cache.h"
 #include "hostfs/handle_table.h"
+#include "hostfs/temporary_files.h"
 
 namespace kf {
 
@@ -40,7 +43,24 @@ struct Dos::Impl {
   uint16_t lastError = dosError::none;
   uint64_t lastFoundSize = 0;
   std::optional<DiskSpace> fixedDiskSpace;
-  uint32_t temporarySerial = 0;  // varies the names of Create Temporary File
+  // Folders whose stale temporaries this run has removed already.
+  std::set<std::string> sweptFolders;
+  // The temporaries being written, by host path, and their registry slots.
+  std::map<std::string, int> heldTemporaries;
+  void holdTemporary(const std::string& host, int dirFd, const std::string& name) {
+    const int slot = TemporaryFiles::hold(dirFd, name);
+    if (slot >= 0) heldTemporaries[host] = slot;
+  }
+  // The file at `host` has its real name now, or is gone.
+  void releaseTemporary(const std::string& host) {
+    auto it = heldTemporaries.find(host);
+    if (it == heldTemporaries.end()) return;
+    TemporaryFiles::release(it->second);
+    heldTemporaries.erase(it);
+  }
+  ~Impl() {
+    for (const auto& held : heldTemporaries) TemporaryFiles::release(held.second);
+  }
 
   void fileActivity() const {
     if (onActivity) onActivity();

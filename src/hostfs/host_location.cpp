@@ -132,4 +132,10 @@ int hostChmod(const std::string& path, unsigned mode) {
   return onLocation(path, [&](const HostLocation& w) { return ::fchmodat(w.dir(), w.name(), mode, 0); });
 }
 
+unsigned processUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
 }  // namespace kf

@@ -45,4 +45,7 @@ int hostRmdir(const std::string& path);
 int hostMkdir(const std::string& path, unsigned mode);
 int hostChmod(const std::string& path, unsigned mode);  // follows links
 
+// The process umask (read without leaving it changed).
+unsigned processUmask();
+
 }  // namespace kf

@@ -16,6 +16,7 @@
 
 #include "hostfs/dos.h"
 #include "hostfs/host_names.h"
+#include "hostfs/temporary_files.h"
 #include "printer/printer_device.h"
 #include "print/header_box.h"
 #include "print/page_count.h"
@@ -120,6 +121,13 @@ class CommandLineJob {
     output_.settle();
     if (output_.printerNotReady) return printerFailed();
     output_.sendEndCode();
+    if (status != 0 && printer_.target().pdf && printer_.target().kind == PrinterTarget::Kind::file) {
+      // A job that failed is no document: the one that was there stays.
+      printer_.abandon();
+      printer_.finish(0);
+      err_ << "kestrafon: " << printer_.target().where << " is left as it was\n";
+      return status;
+    }
     if (!printer_.close()) return printerFailed();
     return status;
   }
@@ -306,6 +314,7 @@ int runCommandLine(const std::vector<std::string>& args, const CommandLineContex
 int runCommandLine(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (args.empty()) return -1;
+  removeTemporariesOnTermination();
   CommandLineContext context{{}, {}, std::cout, std::cerr};
   for (char** e = environ; e && *e; ++e) context.environment.emplace_back(*e);
   char folder[4096];

@@ -68,11 +68,10 @@ class Redirect {
   std::string sourceName() { return browser_.search.nameString(); }
   bool sourceIsEmpty();
 
-  // The file being written: the target, or for an agreed overwrite a new
-  // file beside it that takes its place only when complete, so that a full
-  // disk or a failed read never costs the old file.
+  // The file being written: a new file beside the target that takes its
+  // name only when complete, so that a full disk, a failed read or a kill
+  // never leaves a partial file under that name nor costs an old one.
   std::string writtenName_;
-  bool replacing_ = false;
 
   Screen& screen_;
   Dos& dos_;

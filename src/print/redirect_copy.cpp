@@ -18,6 +18,8 @@ Redirect::CopyEnd Redirect::copyFiltered(uint16_t target) {
   filter_.begin();
   CopyEnd end = CopyEnd::done;
   for (;;) {
+    // A termination signal is taken up between chunks.
+    screen_.keyWaiting();
     const DosResult<uint32_t> got = dos_.read(source.value, input_.data(), chunkSize);
     folderChanged_ = true;
     if (!got.ok()) {

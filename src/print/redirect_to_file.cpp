@@ -123,10 +123,16 @@ bool Redirect::openTarget(uint16_t& handle) {
       if (answer == 'N' || answer == 0x1B) return false;
     }
   }
-  replacing_ = dos_.getAttributes(target).ok();
-  writtenName_ = target;
-  if (replacing_) writtenName_ = target.substr(0, target.find_last_of("\\/:") + 1);
-  const DosResult<uint16_t> created = replacing_ ? dos_.createTemporary(writtenName_) : dos_.create(target, 0);
+  // The copy is written under a hidden temporary name beside the target and
+  // takes the target's name only once it is whole: a cut-short redirect
+  // never shows under that name, and an old file stays as it was.
+  const DosResult<std::string> host = dos_.hostPath(target);
+  if (!host.ok()) {
+    createFailed(host.error);
+    return false;
+  }
+  writtenName_ = target.substr(0, target.find_last_of("\\/:") + 1);
+  const DosResult<uint16_t> created = dos_.createTemporary(writtenName_);
   if (!created.ok()) {
     createFailed(created.error);
     return false;
@@ -136,7 +142,6 @@ bool Redirect::openTarget(uint16_t& handle) {
 }
 
 void Redirect::finishTarget(CopyEnd end) {
-  if (!replacing_) return;
   if (end != CopyEnd::done) {
     dos_.deleteFile(writtenName_);
     return;

@@ -1,5 +1,7 @@
 #include "printer/printer_device.h"
 
+#include "hostfs/host_location.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 namespace kf {
@@ -103,6 +106,7 @@ void PrinterDevice::openFile() {
   // Raw bytes are added to what the file holds, as a printer adds sheets; a
   // document is whole only alone, so each job's PDF replaces the last.
   flags |= target_.pdf ? O_TRUNC : O_APPEND;
+  if (target_.pdf && openPendingDocument()) return;
   if (target_.implicit) flags |= O_NOFOLLOW;
   fd_ = ::open(target_.where.c_str(), flags, 0666);
   if (fd_ < 0) {
@@ -124,6 +128,34 @@ void PrinterDevice::openFile() {
     fail(target_.where + " belongs to another user: not printed into");
   }
   if (!healthy_) closeFd(fd_);
+}
+
+bool PrinterDevice::openPendingDocument() {
+  // A document file is written beside the one it replaces and takes its
+  // name only when the job is whole: a failed or killed job leaves the last
+  // document as it was. A link is followed to its file; what is not a
+  // plain file (a device, a FIFO) is written as it is.
+  std::string path = target_.where;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return false;
+    path = real;
+    std::free(real);
+  }
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return false;
+  if (exists && ::access(path.c_str(), W_OK) != 0) return false;  // the open reports it
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) return false;
+  const bool opened = document_.open(folderFd, slash == std::string::npos ? path : path.substr(slash + 1));
+  ::close(folderFd);
+  if (!opened) return false;
+  documentMode_ = exists ? (st.st_mode & 07777) : (0666 & ~processUmask());
+  fd_ = document_.fd();
+  return true;
 }
 
 bool PrinterDevice::open() {
@@ -428,7 +460,12 @@ bool PrinterDevice::finish(int graceMs) {
       break;
     }
     case PrinterTarget::Kind::file:
-      if (fd_ >= 0 && ::close(fd_) != 0 && healthy_ && !abandoned_) fail(describe(target_.where, errno));
+      if (document_.active()) {
+        if (healthy_ && !abandoned_ && !document_.commit(documentMode_)) fail(describe(target_.where, errno));
+        document_.discard();
+      } else if (fd_ >= 0 && ::close(fd_) != 0 && healthy_ && !abandoned_) {
+        fail(describe(target_.where, errno));
+      }
       fd_ = -1;
       break;
     case PrinterTarget::Kind::standardOutput:

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/device_wait.h"
+#include "hostfs/pending_file.h"
 #include "printer/child_process.h"
 #include "printer/command_reaper.h"
 #include "printer/job_renderer.h"
@@ -151,6 +152,9 @@ class PrinterDevice {
   std::string commandFailure(const std::string& what) const;
   size_t unreadBytes() const;
   void openFile();
+  // Opens the temporary of a document file; false when the target is to
+  // be opened as it is.
+  bool openPendingDocument();
 
   std::vector<std::string> environment_;
   std::string startFolder_;
@@ -172,6 +176,8 @@ class PrinterDevice {
   bool healthy_ = false;
   bool abandoned_ = false;
   int fd_ = -1;
+  PendingFile document_;  // a document file until the job is whole
+  unsigned documentMode_ = 0;
   uint64_t waitingSinceMs_ = 0;  // when the destination last refused bytes, 0 while it takes them
 
   PrinterCommand command_;

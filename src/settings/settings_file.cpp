@@ -1,6 +1,7 @@
 #include "settings/settings_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "hostfs/atomic_file.h"
 #include "hostfs/dos.h"
+#include "hostfs/host_location.h"
 
 namespace kf {
 
@@ -70,12 +72,29 @@ SettingsPlace chooseSettingsPlace(Dos& dos, bool monochrome) {
   SettingsPlace place{buildSettingsPath(block, monochrome), {}};
   if (block.find(variableName) != std::string::npos) return place;
   const DosResult<uint8_t> here = dos.getAttributes(place.path);
-  if (here.ok() && !(here.value & dosAttr::directory)) return place;
+  const DosResult<std::string> hereHost = dos.hostPath(place.path);
+  if (here.ok() && !(here.value & dosAttr::directory)) {
+    if (hereHost.ok() && isUsersOwnFile(hereHost.value)) return place;
+    place.startFileIgnored = true;
+  }
+  // Nowhere else to keep it: a file passed over is not used at all.
+  auto noOtherPlace = [&] { return place.startFileIgnored ? SettingsPlace{{}, {}, true} : place; };
   const std::string home = settingsHomeFolder(block);
-  if (home.empty()) return place;
+  if (home.empty()) return noOtherPlace();
   const DosResult<std::string> folder = dos.dosPathOf(home);
-  if (!folder.ok()) return place;
-  return SettingsPlace{folder.value + "\\" + place.path, home};
+  if (!folder.ok()) return noOtherPlace();
+  return SettingsPlace{folder.value + "\\" + place.path, home, place.startFileIgnored};
+}
+
+bool isUsersOwnFile(const std::string& hostPath) {
+  struct stat st {};
+  if (hostLstat(hostPath, st) != 0) return false;
+  if (S_ISLNK(st.st_mode)) {
+    if (st.st_uid != ::geteuid()) return false;
+    // The user's own link to a file not made yet: the save makes it.
+    if (hostStat(hostPath, st) != 0) return errno == ENOENT;
+  }
+  return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 SettingsBlock loadSettingsFromEnvironment(const std::vector<std::string>& environment, const std::string& startFolder,
@@ -100,7 +119,7 @@ bool makeSettingsFolder(const std::string& folder) {
 }
 
 bool loadSettings(Dos& dos, SettingsBlock& settings, const std::string& path) {
-  DosResult<uint16_t> file = dos.open(path, OpenMode::read);
+  DosResult<uint16_t> file = path.empty() ? DosResult<uint16_t>{0, dosError::fileNotFound} : dos.open(path, OpenMode::read);
   if (file.ok()) {
     // A shorter file overwrites only the leading part of the record.
     dos.read(file.value, settings.bytes(), sizeof(SettingsBlock));
@@ -113,6 +132,7 @@ bool loadSettings(Dos& dos, SettingsBlock& settings, const std::string& path) {
 }
 
 bool saveSettings(Dos& dos, const SettingsBlock& settings, const std::string& path) {
+  if (path.empty()) return false;
   DosResult<std::string> host = dos.hostPath(path);
   return host.ok() && replaceFile(host.value, settings.bytes(), sizeof(SettingsBlock)) == ReplaceResult::written;
 }

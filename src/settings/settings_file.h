@@ -25,11 +25,19 @@ std::string settingsHomeFolder(const std::string& environmentBlock);
 struct SettingsPlace {
   std::string path;
   std::string folderToMake;  // a host path; empty when nothing is to be made
+  // The start folder holds a settings file that is not the user's own, so
+  // it was passed over: the user is to be told.
+  bool startFileIgnored = false;
 };
 
-// VIRUZORE and a settings file in the start folder (the current directory
-// when this is called) keep the path of buildSettingsPath; otherwise the
-// file lives in the settings home folder when a drive holds it.
+// VIRUZORE and a settings file of the user's own in the start folder (the
+// current directory when this is called) keep the path of
+// buildSettingsPath; otherwise the file lives in the settings home folder
+// when a drive holds it. A start-folder file that another user owns, or a
+// link that another user owns or that leads to such a file, is never read
+// or written: in a folder others can write to, anyone could plant one. The
+// path is empty when such a file was passed over and there is no other
+// place: then nothing is read or written.
 SettingsPlace chooseSettingsPlace(Dos& dos, bool monochrome);
 
 // The record a program without a screen runs on: read from the file the
@@ -38,6 +46,10 @@ SettingsPlace chooseSettingsPlace(Dos& dos, bool monochrome);
 // when there is none.
 SettingsBlock loadSettingsFromEnvironment(const std::vector<std::string>& environment, const std::string& startFolder,
                                           bool monochrome);
+
+// Whether the host file is the user's own: a regular file of the effective
+// user, or a link of that user to one (or to a file not there yet).
+bool isUsersOwnFile(const std::string& hostPath);
 
 // Makes the host folder `folder` and any missing folder above it, for the
 // user alone. True when the folder is there afterwards.

@@ -46,6 +46,12 @@ class Kestrafon {
   // Start-up, title screen, main loop; returns the exit code after Quit.
   int run();
 
+  // Keeps the settings as the quit does, without its screen (the end by a
+  // termination signal). Nothing before they were read at start-up, so
+  // that the defaults never take the place of the user's file. False when
+  // they could not be written.
+  bool saveSettingsAtExit();
+
   Machine machine;
   SettingsBlock settings;
   Screen screen;
@@ -89,6 +95,10 @@ class Kestrafon {
   void exitProgram();
   // Selects the start drive and changes to the start directory.
   bool returnToStartDirectory();
+
+  bool settingsLoaded_ = false;
+  // The start folder's settings file is not the user's and was passed over.
+  bool settingsFileIgnored_ = false;
 };
 
 }  // namespace kf

@@ -14,6 +14,7 @@ void Kestrafon::startUp() {
   const SettingsPlace settingsPlace = chooseSettingsPlace(dos, screen.monochromeScreen);
   state.settingsPath = settingsPlace.path;
   state.settingsFolderToMake = settingsPlace.folderToMake;
+  settingsFileIgnored_ = settingsPlace.startFileIgnored;
   screen.hideCursor();
 
   screen.clearScreen();
@@ -22,6 +23,7 @@ void Kestrafon::startUp() {
   shell.startDirectory = dos.getCurrentDirectory(0).value;
 
   if (!loadSettings(dos, settings, state.settingsPath)) screen.beep();
+  settingsLoaded_ = true;
 
   returnToStartDirectory();
   screen.flushKeys();
@@ -48,12 +50,19 @@ void Kestrafon::exitProgram() {
   screen.CursorPos = {5, 7};
   screen.setCursor();
   screen.showUnderlineCursor();
-  // The settings home folder is made on the first save only.
-  if (!state.settingsFolderToMake.empty()) makeSettingsFolder(state.settingsFolderToMake);
-  if (!saveSettings(dos, settings, state.settingsPath)) screen.beep();
+  if (!saveSettingsAtExit()) screen.beep();
   returnToStartDirectory();
   screen.restoreKeyboardFlags();
   machine.refresh();
+}
+
+bool Kestrafon::saveSettingsAtExit() {
+  if (!settingsLoaded_) return false;
+  // A bare settings name lives in the start folder.
+  returnToStartDirectory();
+  // The settings home folder is made on the first save only.
+  if (!state.settingsFolderToMake.empty()) makeSettingsFolder(state.settingsFolderToMake);
+  return saveSettings(dos, settings, state.settingsPath);
 }
 
 }  // namespace kf

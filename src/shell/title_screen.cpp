@@ -1,6 +1,7 @@
 // The title screen: the logo drawn three times for a shadow, the prompt, and
 // the wait for a key or a click.
 #include <cstdio>
+#include <string>
 
 #include "shell/kestrafon.h"
 #include "shell/title_logo.h"
@@ -48,6 +49,14 @@ void Kestrafon::titleScreen() {
   std::snprintf(adapter, sizeof adapter, "%05u", static_cast<unsigned>(screen.adapterClass));
   screen.CurrentAttr = settings.normalAttr;
   screen.printAt(24, 74, adapter);
+  if (settingsFileIgnored_) {
+    // Said where it is seen before anything is changed, and once: the file
+    // stays as it is, and the settings are kept in the user's own folder.
+    const std::string notice = std::string(screen.monochromeScreen ? "vorn56.mon" : "vorn56.dat") +
+                               " here is not yours: not used";
+    screen.CurrentAttr = settings.hiliteAttr;
+    screen.printAt(22, 1, notice.c_str());
+  }
 
   for (;;) {
     if (screen.takeKey()) break;

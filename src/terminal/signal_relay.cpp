@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "hostfs/temporary_files.h"
+
 namespace kf {
 
 std::atomic<SignalRelay*> SignalRelay::active_{nullptr};
@@ -71,7 +73,7 @@ bool SignalRelay::install(int inFd, int outFd, const termios& shellModes, std::s
   stack.ss_size = altStack_.size();
   ::sigaltstack(&stack, &savedAltStack_);
 
-  saved_.assign(handledSignals.size() + 1, {});
+  saved_.assign(handledSignals.size() + 2, {});
   for (size_t i = 0; i < handledSignals.size(); ++i) {
     struct sigaction sa {};
     sa.sa_handler = &SignalRelay::handle;
@@ -83,7 +85,10 @@ bool SignalRelay::install(int inFd, int outFd, const termios& shellModes, std::s
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGPIPE, &ignore, &saved_.back());
+  ::sigaction(SIGPIPE, &ignore, &saved_[handledSignals.size()]);
+  // A write past the file size limit must come back short, as on a full
+  // disk, so that the copy and the redirect handle it as one.
+  ::sigaction(SIGXFSZ, &ignore, &saved_[handledSignals.size() + 1]);
   installed_ = true;
   return true;
 }
@@ -92,7 +97,8 @@ void SignalRelay::uninstall() {
   if (!installed_) return;
   ::alarm(0);
   for (size_t i = 0; i < handledSignals.size(); ++i) ::sigaction(handledSignals[i], &saved_[i], nullptr);
-  ::sigaction(SIGPIPE, &saved_.back(), nullptr);
+  ::sigaction(SIGPIPE, &saved_[handledSignals.size()], nullptr);
+  ::sigaction(SIGXFSZ, &saved_[handledSignals.size() + 1], nullptr);
   ::sigaltstack(&savedAltStack_, nullptr);
   active_.store(nullptr);
   ::close(wakePipe_[0]);
@@ -111,6 +117,13 @@ SignalNotes SignalRelay::take() {
   notes.resumed = bits & noteResumed;
   if (bits & noteTerminate) notes.terminate = terminating_.load();
   return notes;
+}
+
+void SignalRelay::endInHandler(int status) const {
+  // Nothing half-made stays behind the program.
+  TemporaryFiles::removeAll();
+  restoreTerminal();
+  ::_exit(status);
 }
 
 void SignalRelay::restoreTerminal() const {
@@ -171,25 +184,20 @@ void SignalRelay::handle(int sig) {
       relay->stopForTerminalStop();
       break;
     case SIGALRM:
-      if (int first = relay->terminating_.load()) {
-        relay->restoreTerminal();
-        ::_exit(128 + first);
-      }
+      if (int first = relay->terminating_.load()) relay->endInHandler(128 + first);
       break;
     case SIGTERM:
     case SIGHUP:
     case SIGINT:
     case SIGQUIT: {
       int expected = 0;
-      if (!relay->terminating_.compare_exchange_strong(expected, sig)) {
-        relay->restoreTerminal();
-        ::_exit(128 + expected);
-      }
+      if (!relay->terminating_.compare_exchange_strong(expected, sig)) relay->endInHandler(128 + expected);
       relay->note(noteTerminate);
       ::alarm(terminationGraceSeconds);
       break;
     }
     default:  // a crash: the terminal first, then die of the signal
+      TemporaryFiles::removeAll();
       relay->restoreTerminal();
       setDisposition(sig, SIG_DFL);
       ::raise(sig);

@@ -6,6 +6,7 @@
 // second termination signal) they put the terminal back with plain writes
 // of the reset bytes and the saved terminal modes.
 #include <termios.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
@@ -50,6 +51,9 @@ class SignalRelay {
 
   // Puts the terminal back using only async-signal-safe calls.
   void restoreTerminal() const;
+  // Gives a termination taken up at a safe point this long again for what
+  // it does before the end (the settings saved, say).
+  void extendGrace() const { ::alarm(terminationGraceSeconds); }
 
   // Ctrl-Z: gives the terminal back and stops the program's process group
   // as the terminal's own suspend key would; returns once continued (at
@@ -58,6 +62,9 @@ class SignalRelay {
 
  private:
   static void handle(int sig);
+  // Removes the temporary files in hand, restores the terminal and ends
+  // the process: from a handler, when no safe point will come.
+  [[noreturn]] void endInHandler(int status) const;
   void note(uint32_t bit);
   void stopForTerminalStop();
 

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <vector>
 
+#include "hostfs/temporary_files.h"
+
 namespace kf {
 
 std::unique_ptr<TerminalConsole> TerminalConsole::open(std::string& error) {
@@ -50,6 +52,14 @@ void TerminalConsole::close() {
 }
 
 void TerminalConsole::terminate(int sig) {
+  TemporaryFiles::removeAll();
+  if (terminationHook_ && signals_.installed()) {
+    // Once only: a hook that ends up here again goes straight on.
+    std::function<void(int)> hook = std::move(terminationHook_);
+    terminationHook_ = nullptr;
+    signals_.extendGrace();
+    hook(sig);
+  }
   close();
   ::_exit(128 + sig);
 }

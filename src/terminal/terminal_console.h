@@ -8,6 +8,8 @@
 // restored and the process ends with _exit(128 + signal). Should no safe
 // point come within SignalRelay::terminationGraceSeconds, or a second such
 // signal arrive, the handler restores the terminal and ends it itself.
+// Either way the temporary files in hand are removed first.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +61,11 @@ class TerminalConsole : public Console {
   void close();
   bool isOpen() const { return screen_.started(); }
 
+  // Called with the signal number when a termination is taken up at a safe
+  // point, before the terminal is given back and the process ends: the
+  // program's last chance to keep what it must (its settings).
+  void setTerminationHook(std::function<void(int)> hook) { terminationHook_ = std::move(hook); }
+
   ColourMode colourMode() const { return screen_.colourMode(); }
   bool utf8() const { return screen_.utf8(); }
   // Whether the terminal is at least 80x25. Else a notice is shown instead
@@ -88,6 +95,7 @@ class TerminalConsole : public Console {
   VideoMemory shown_{};
   PointerCell shownPointer_{};
   bool hasShown_ = false;
+  std::function<void(int)> terminationHook_;
 };
 
 }  // namespace kf

@@ -1,7 +1,9 @@
 // A save killed at any moment leaves the settings file whole, old or new,
-// and at most the one temporary that the next save removes.
+// and at most temporaries that a later save removes once they are old.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <sstream>
 
 #include "hostfs/atomic_file.h"
+#include "hostfs/temporary_files.h"
 
 namespace kf {
 namespace {
@@ -51,10 +54,15 @@ TEST(ReplaceFileKilled, TwoHundredKillsLeaveOneWholeFile) {
     ASSERT_TRUE(now == a || now == b) << "after kill " << kill << ": " << now.size() << " bytes";
     for (const auto& e : fs::directory_iterator(folder)) {
       const std::string name = e.path().filename().string();
-      if (name == temporaryNameFor("vorn56.dat"))
+      if (isTemporaryName(name)) {
+        // Named only for the moment of the rename: made old, so that the
+        // next save takes it for what a killed run left.
         ++temporariesSeen;
-      else
+        const timespec old[2] = {{1, 0}, {1, 0}};
+        ::utimensat(AT_FDCWD, e.path().c_str(), old, AT_SYMLINK_NOFOLLOW);
+      } else {
         EXPECT_EQ(name, "vorn56.dat") << "after kill " << kill;
+      }
     }
   }
   ASSERT_EQ(replaceFile(file.string(), reinterpret_cast<const uint8_t*>(b.data()), b.size()), ReplaceResult::written);

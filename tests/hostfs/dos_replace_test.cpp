@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "dos_test_support.h"
+#include "hostfs/temporary_files.h"
 
 namespace kf::test {
 namespace {
@@ -21,8 +22,12 @@ TEST_F(DosReplace, CreateTemporaryMakesANewFileOfAUniqueNameInTheFolder) {
   DosResult<uint16_t> b = dos->createTemporary(second);
   ASSERT_TRUE(b.ok());
   EXPECT_NE(first, second);
-  ASSERT_EQ(first.size(), 4u + 8u);
-  EXPECT_EQ(first.find_first_not_of("0123456789ABCDEF", 4), std::string::npos) << first;
+  // Hidden from the list, and private until it is complete.
+  EXPECT_TRUE(isTemporaryName(first.substr(4))) << first;
+  struct stat st {};
+  ASSERT_EQ(::stat(tree.path("sub/" + first.substr(4)).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(dos->getAttributes(first).value, dosAttr::archive | dosAttr::hidden);
   EXPECT_EQ(dos->write(a.value, bytesOf("data").data(), 4).value, 4u);
   EXPECT_TRUE(dos->close(a.value).ok());
   EXPECT_TRUE(dos->close(b.value).ok());

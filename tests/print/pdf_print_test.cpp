@@ -89,6 +89,24 @@ TEST_F(PdfPrint, ThePdfOptionAndTheSettingAskForPagesAndEachJobReplacesTheLast) 
   EXPECT_EQ(pdfPageCount(printed.file("piped.pdf")), 1);
 }
 
+// A job that fails is no document: the one the file held stays, and no
+// part of the new one is left beside it.
+TEST_F(PdfPrint, AFailedJobLeavesTheEarlierDocumentAsItWas) {
+  files.write("A.TXT", "first\r\n");
+  ASSERT_EQ(run({"--print", "--output", printed.file("good.pdf"), "A.TXT"}), 0) << err.str();
+  const std::string good = printed.read("good.pdf");
+  for (const std::vector<std::string>& how :
+       {std::vector<std::string>{"--output", printed.file("good.pdf")}, std::vector<std::string>{"--pdf"}}) {
+    std::vector<std::string> args{"--print"};
+    args.insert(args.end(), how.begin(), how.end());
+    args.push_back("MISSING.TXT");
+    EXPECT_EQ(run(args, {"KESTRAFON_PRINTER=pdf:" + printed.file("good.pdf")}), 1);
+    EXPECT_NE(err.str().find("good.pdf is left as it was"), std::string::npos) << err.str();
+    EXPECT_EQ(printed.read("good.pdf"), good);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(printed.path()), {}), 1);
+  }
+}
+
 TEST_F(PdfPrint, TwoFilesAreOneDocumentAndARangeKeepsItsPages) {
   files.write("MIXED.TXT", mixedText());
   files.write("B.TXT", "second file\r\n");

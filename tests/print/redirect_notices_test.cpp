@@ -184,7 +184,8 @@ TEST_P(RedirectWriteFails, ShowsTheWriteErrorAndKeepsEveryFile) {
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(drive.path() / "HUGE"))
     left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left, std::vector<std::string>{"OUT.TXT"});
+  // An old target stays; a new one never appears.
+  EXPECT_EQ(left, GetParam().targetExists ? std::vector<std::string>{"OUT.TXT"} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Redirect, RedirectWriteFails,

@@ -207,9 +207,8 @@ TEST_F(Redirect, ASourceGoneBeforeTheCopyIsReported) {
   EXPECT_EQ(t.attrAt(24, 0), 0x40);
   EXPECT_EQ(t.attrAt(23, 79), 0x40);
   t.key(keys::space);
-  // The target stays as far as it was written.
-  EXPECT_TRUE(t.exists("OUT.TXT"));
-  EXPECT_EQ(t.readFile("OUT.TXT"), "");
+  // Nothing half made is left, under its name or another.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.root()), {}), 0);
 }
 
 // Every name of the source file itself: the copy would empty it.

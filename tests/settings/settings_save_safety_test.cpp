@@ -2,6 +2,7 @@
 // linked elsewhere, or that cannot be written: the file is written as the
 // user meant, or nothing is written and the quit beeps.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 
 #include "harness/test_app.h"
 #include "hostfs/atomic_file.h"
+#include "hostfs/temporary_files.h"
 
 namespace kf::test {
 namespace {
@@ -22,6 +24,14 @@ const std::string theirs(502, '\x42');  // what the user's file holds
 mode_t modeOf(const fs::path& p) {
   struct stat st {};
   return ::lstat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// Sets the file's times `seconds` into the past, as a killed run leaves it.
+void ageBy(const fs::path& p, int seconds) {
+  struct stat st {};
+  ASSERT_EQ(::stat(p.c_str(), &st), 0);
+  const timespec old[2] = {{st.st_mtim.tv_sec - seconds, 0}, {st.st_mtim.tv_sec - seconds, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), old, 0), 0);
 }
 
 // Everything in the folder but what the case set up.
@@ -57,7 +67,10 @@ TEST_P(SettingsSave, WritesAsTheUserMeantOrBeepsAndWritesNothing) {
   EXPECT_EQ(t.exitCode(), 0);
   EXPECT_EQ(t.beeps(), beepsBefore + (c.written ? 0 : 1));
   c.check(t);
-  for (const std::string& n : namesIn(t.root())) EXPECT_EQ(n.find(".saving"), std::string::npos) << n;
+  for (const std::string& n : namesIn(t.root()))
+    if (n != ".kestrafon-0BADF00D.part") {
+      EXPECT_FALSE(isTemporaryName(n) || n.find(".saving") != std::string::npos) << n;
+    }
 }
 
 std::string savedPmode(TestApp& t, const std::string& file) {
@@ -137,10 +150,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsSave, testing::Values(
              [](TestApp& t) { ASSERT_EQ(::mkfifo(t.hostPath("vorn56.dat").c_str(), 0644), 0); },
              false,
              [](TestApp& t) { EXPECT_TRUE(fs::is_fifo(t.hostPath("vorn56.dat"))); }},
-    SaveCase{"StaleTemporaryOfAKilledSaveIsRemoved",
-             [](TestApp& t) { t.writeFile(temporaryNameFor("vorn56.dat"), "half"); },
+    SaveCase{"StaleTemporariesOfKilledSavesAreRemoved",
+             [](TestApp& t) {
+               t.writeFile(".vorn56.dat.saving", "half");  // the fixed name of earlier saves
+               t.writeFile(".kestrafon-0BADF00D.part", "half");
+               ageBy(t.hostPath(".kestrafon-0BADF00D.part"), staleTemporarySeconds + 60);
+             },
              true,
-             [](TestApp& t) { EXPECT_EQ(namesIn(t.root()), std::vector<std::string>{"vorn56.dat"}); }}),
+             [](TestApp& t) { EXPECT_EQ(namesIn(t.root()), std::vector<std::string>{"vorn56.dat"}); }},
+    SaveCase{"ATemporaryStillBeingWrittenIsLeftAlone",
+             [](TestApp& t) { t.writeFile(".kestrafon-0BADF00D.part", "growing"); },
+             true,
+             [](TestApp& t) {
+               EXPECT_EQ(namesIn(t.root()), (std::vector<std::string>{".kestrafon-0BADF00D.part", "vorn56.dat"}));
+             }}),
     [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
 
 // A file system with no room left: the save fails, the old file is whole.
@@ -174,6 +197,56 @@ TEST(SettingsSaveFullDisk, BeepsAndKeepsTheOldFile) {
   EXPECT_EQ(t.readFile("small/vorn56.dat"), theirs);
   EXPECT_EQ(namesIn(small), (std::vector<std::string>{"filler", "vorn56.dat"}));
 }
+
+}  // namespace
+}  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+// A settings file in the start folder that another user planted: never
+// read, never written through; the user's configuration folder is used and
+// the title screen says so. Root counts as the user here, so the planting
+// user is another uid; the case needs root to give files away.
+struct PlantedCase {
+  const char* name;
+  bool link;  // a link to the user's notes, else a file of theirs
+};
+
+class PlantedSettings : public testing::TestWithParam<PlantedCase> {};
+
+TEST_P(PlantedSettings, IsPassedOverAndTheUserIsTold) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  constexpr uid_t otherUser = 12345;
+  TestApp t({.environment = {"XDG_CONFIG_HOME={root}/config"}});
+  const std::string notes(8893, 'n');
+  t.writeFile("notes.txt", notes);
+  const fs::path planted = t.hostPath("vorn56.dat");
+  if (GetParam().link) {
+    fs::create_symlink(t.hostPath("notes.txt"), planted);
+  } else {
+    t.writeFile("vorn56.dat", theirs);
+    ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
+  }
+  ASSERT_EQ(::lchown(planted.c_str(), otherUser, otherUser), 0);
+  t.start();
+  EXPECT_EQ(t.text(22, 1, 28), "vorn56.dat here is not yours");
+  t.key(keys::enter);
+  EXPECT_NE(t.app().settings.pmode, 0x42);  // not read
+  t.app().settings.pmode = 3;
+  t.key(keys::esc);
+  t.key(asciiKey('y'));
+  ASSERT_TRUE(t.exited());
+  EXPECT_EQ(t.readFile("notes.txt"), notes);
+  if (!GetParam().link) {
+    EXPECT_EQ(t.readFile("vorn56.dat"), theirs);
+  }
+  EXPECT_EQ(savedPmode(t, "config/kestrafon/vorn56.dat"), "3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlantedSettings,
+                         testing::Values(PlantedCase{"LinkOfAnotherUser", true}, PlantedCase{"FileOfAnotherUser", false}),
+                         [](const testing::TestParamInfo<PlantedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kf::test
