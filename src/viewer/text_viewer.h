@@ -141,6 +141,8 @@ class TextViewer {
   void actOnKey(KeyCode key);
   // Step 5 of a command: topLine := the working position, and the picture.
   void redraw();
+  // The same after a key of the viewer's own, which keeps a single screen.
+  void redrawInPlace();
   // A left click on the key line, with its redraw: false when it leaves
   // the viewer.
   bool actOnClick();

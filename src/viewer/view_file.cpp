@@ -188,11 +188,17 @@ bool TextViewer::actOnViewerKey(KeyCode key) {
       toggleTextPicture();
     endShown_ = false;
     window_.workFromTopLine();
-    redraw();
+    redrawInPlace();
   } else {
     return false;
   }
   return true;
+}
+
+void TextViewer::redrawInPlace() {
+  redraw();
+  // A single screen stays as it is, its end on it or not.
+  if (singleScreen_) endState_ = EndState::inside;
 }
 
 void TextViewer::movePageDown() { wrapOn_ ? wrappedPageDown() : viewPageDown(); }

@@ -122,7 +122,7 @@ void TextViewer::search(bool forward, bool repeat) {
     clearTextArea();
   }
   endState_ = EndState::inside;
-  redraw();
+  redrawInPlace();
   // The match stays on the top line, even near the end of the file.
   endShown_ = true;
 }
