@@ -99,7 +99,7 @@ TEST_F(HelpMenu, VShowsTheViewersOwnKeys) {
   const std::string find = "[/] [F7]    Find a text, capitals or not";
   const std::string utf8 = "[U]         Toggle UTF-8 text / Ibm characters";
   EXPECT_EQ(t.text(12, 14, static_cast<int>(find.size())), find);
-  EXPECT_EQ(t.text(17, 14, static_cast<int>(utf8.size())), utf8);
+  EXPECT_EQ(t.text(16, 14, static_cast<int>(utf8.size())), utf8);
   t.key(keys::enter);
   EXPECT_TRUE(helpMenuOpen(t));
 }
