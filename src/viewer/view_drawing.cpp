@@ -7,7 +7,6 @@ namespace kf {
 namespace {
 constexpr int textBottom = 23;
 constexpr int textCells = (textBottom + 1) * screenCols;
-constexpr uint8_t carriageReturn = 0x0D, tab = 0x09;
 constexpr uint64_t paintPaceMs = 30;
 
 // Columns 0 to 74: the buttons, blanks between them.
