@@ -39,6 +39,12 @@ Outcome Help::helpMenu() {
     if (e.action == PullDownAction::key) {
       const uint8_t ascii = Screen::upperCase(keyAscii(e.key));
       if (ascii == 'Q') break;
+      // Not an item of the menu: the viewer's keys, on V.
+      if (ascii == 'V') {
+        helpScreenKind = helpKind::viewKeys;
+        referenceScreen();
+        continue;
+      }
       if (e.key != keys::function(1)) continue;
       menu.moveBar(itemHelpPage);
       e = {PullDownAction::choose, itemHelpPage, e.key, false};

@@ -53,9 +53,10 @@ void Help::referenceScreen() {
   screen_.drawFrame();
   screen_.CurrentAttr = screen_.dialogAttr;
   screen_.TextWindow.left = 14;
-  const std::string text = helpScreenKind == helpKind::ctrlKeys ? ctrlKeysText()
-                           : mouse                               ? mouseKeysText()
-                                                                 : altKeysText();
+  const std::string text = helpScreenKind == helpKind::ctrlKeys   ? ctrlKeysText()
+                           : mouse                                 ? mouseKeysText()
+                           : helpScreenKind == helpKind::viewKeys ? viewKeysText()
+                                                                   : altKeysText();
   screen_.printAt(10, 14, text.c_str());
 
   screen_.waitMouseRelease();

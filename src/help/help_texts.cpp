@@ -92,6 +92,22 @@ std::string ctrlKeysText() {
   });
 }
 
+std::string viewKeysText() {
+  return lines({
+      title("VIEW-KEYS") + "\xFF" "in\xFF" "the\xFF" "viewer\xFF",
+      "",
+      "[/] [F7]    Find a text, capitals or not",
+      "[n]         Find it again, further on",
+      "[N] [Sh-F7] Find it again, further back",
+      "[W]         Toggle Wrapping of long lines",
+      "[U]         Toggle UTF-8 text / Ibm characters",
+      "[=]         File name, line number and % shown",
+      "[Esc]       Stops Find or End while reading",
+      "",
+      "[V] in the Help menu shows this screen.",
+  });
+}
+
 std::string mouseKeysText() {
   // 0xFF shows as a blank cell.
   return lines({

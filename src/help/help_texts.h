@@ -11,5 +11,7 @@ std::string helpPageText();
 std::string altKeysText();
 std::string ctrlKeysText();
 std::string mouseKeysText();
+// The keys of the viewer beyond its key line.
+std::string viewKeysText();
 
 }  // namespace kf

@@ -7,7 +7,6 @@ namespace kf {
 namespace {
 constexpr int textBottom = 23;
 constexpr int textCells = (textBottom + 1) * screenCols;
-constexpr uint8_t carriageReturn = 0x0D, tab = 0x09;
 constexpr uint64_t paintPaceMs = 30;
 
 // Columns 0 to 74: the buttons, blanks between them.
@@ -71,44 +70,66 @@ bool TextViewer::drawTextScreen() {
   window_.bufferReloaded = false;
   scrolledSinceDrawing_ = false;
   window_.workFromTopLine();
+  // The text goes in the normal colour, but for a match; so does what
+  // comes after it.
+  struct NormalAfter {
+    Screen& screen;
+    uint8_t attr;
+    ~NormalAfter() { screen.CurrentAttr = attr; }
+  } normalAfter{screen_, settings_.normalAttr};
+  if (wrapOn_) return drawWrappedScreen();
   linesDrawn_ = 0;
   int row = 0;
   uint64_t column = 0;  // the column within the line, for the tabs
   screen_.CursorPos = {0, 0};
   screen_.locateOutput();
   for (;;) {
-    int byte;
+    ViewChar c;
+    const uint64_t at = window_.offset();
+    screenEndOffset_ = at;
     if (screen_.outputCell >= textCells) {
       // The rest of a long line falls below the text area: on to its end.
       if (!window_.skipPastLineFeed()) {
         endState_ = EndState::reached;
+        screenEndOffset_ = fileSize_;
         return true;
       }
-      byte = ViewWindow::lineFeed;
+      c.kind = ViewChar::Kind::lineFeed;
     } else {
-      byte = nextChar();
-      if (byte == ViewWindow::endOfFile) return true;
+      c = readChar();
+      if (c.kind == ViewChar::Kind::end) return true;
     }
-    if (byte == carriageReturn) continue;
-    if (byte == ViewWindow::lineFeed) {
+    if (c.kind == ViewChar::Kind::carriageReturn || c.width == 0) continue;
+    if (c.kind == ViewChar::Kind::lineFeed) {
       ++lineTotal_;
       ++linesDrawn_;
       column = 0;
-      if (++row == linesPerPage) return false;
+      if (++row == linesPerPage) {
+        screenEndOffset_ = window_.offset();
+        return false;
+      }
       screen_.CursorPos = {static_cast<int8_t>(row), 0};
       screen_.locateOutput();
       continue;
     }
     textArea_ = TextArea::unknown;
-    if (byte == tab) {
+    screen_.CurrentAttr = textAttrAt(at);
+    if (c.kind == ViewChar::Kind::tab) {
       const int blanks = 8 - static_cast<int>(column % 8);
       for (int i = 0; i < blanks && screen_.outputCell < textCells; ++i) screen_.putChar(' ');
-      column += blanks;
+      column += static_cast<uint64_t>(blanks);
       continue;
     }
-    screen_.putChar(static_cast<uint8_t>(byte));
-    ++column;
+    screen_.putChar(c.glyph);
+    // The right half of a wide character.
+    if (c.width == 2 && screen_.outputCell < textCells) screen_.putChar(' ');
+    column += c.width;
   }
+}
+
+uint8_t TextViewer::textAttrAt(uint64_t offset) const {
+  if (match_ && offset >= match_->start && offset < match_->end) return settings_.cursorAttr & 0x7F;
+  return settings_.normalAttr;
 }
 
 void TextViewer::drawViewKeyLine() {

@@ -32,10 +32,13 @@ void TextViewer::viewFile() {
   drawViewKeyLine();
 
   const std::string name(reinterpret_cast<const char*>(browser_.currentName()));
+  fileName_ = name;
+  fileSize_ = 0;
   // The length test; a file that cannot be opened passes it and fails below.
   if (const DosResult<uint16_t> probe = dos_.open(name, OpenMode::read); probe.ok()) {
     const DosResult<uint64_t> length = dos_.seek(probe.value, 0, SeekFrom::end);
     dos_.close(probe.value);
+    if (length.ok()) fileSize_ = length.value;
     if (length.ok() && length.value == 0) {
       screen_.CurrentAttr = settings_.normalAttr;
       screen_.printAt(12, 35, "EMPTY FILE!");
@@ -59,11 +62,19 @@ void TextViewer::viewFile() {
   singleScreen_ = false;
   endShown_ = false;
   lineTotal_ = 0;
+  wrapOn_ = false;
+  match_.reset();
+  searchText_.clear();
+  messageUp_ = false;
+  knownLineOffset_ = 0;
+  knownLineNumber_ = 1;
+  decideUtf8();
   viewHome();
   window_.topLine = window_.pos;
   drawTextScreen();
   // At most 23 line feeds: the whole file is on this one screen.
-  if (lineTotal_ <= static_cast<uint64_t>(linesPerPage)) {
+  singleScreenLines_ = lineTotal_ <= static_cast<uint64_t>(linesPerPage);
+  if (singleScreenLines_) {
     singleScreen_ = true;
     endState_ = EndState::inside;
   }
@@ -91,6 +102,12 @@ void TextViewer::commandLoop() {
     }
     if (screen_.mousePresent) {
       screen_.pollMouse();
+      if (messageUp_ && screen_.anyDown) {
+        // A click takes the message away, and only that.
+        screen_.waitMouseRelease();
+        closeMessage();
+        continue;
+      }
       if (screen_.rightDown) {
         screen_.waitMouseRelease();
         return;
@@ -107,7 +124,13 @@ void TextViewer::commandLoop() {
     const std::optional<KeyCode> key = screen_.keyWaiting();
     if (!key) continue;
     screen_.flushKeys();
+    if (messageUp_) {
+      // The key takes the message away; Esc does only that.
+      closeMessage();
+      if (keyAscii(*key) == escape) continue;
+    }
     if (keyAscii(*key) == escape) return;
+    if (actOnViewerKey(*key)) continue;
     if (singleScreen_) continue;
     endShown_ = false;
     window_.workFromTopLine();
@@ -120,18 +143,77 @@ void TextViewer::actOnKey(KeyCode key) {
   // Told apart by the scan code alone.
   switch (keyScan(key)) {
     case scan::pgDn:
-      if (endState_ != EndState::reached) viewPageDown();
+      if (endState_ != EndState::reached) movePageDown();
       break;
-    case scan::pgUp: viewPageUp(); break;
+    case scan::pgUp: movePageUp(); break;
     case scan::home: viewHome(); break;
-    case scan::down: lineDown(); break;
+    case scan::down: moveLineDown(); break;
     case scan::up:
-      lineUp();
+      moveLineUp();
       if (bofHit_) viewHome();
       break;
     case scan::end: viewEnd(); break;
     default: break;
   }
+}
+
+bool TextViewer::actOnViewerKey(KeyCode key) {
+  // The keys of the key line keep their meaning, whatever their ASCII byte.
+  switch (keyScan(key)) {
+    case scan::pgDn: case scan::pgUp: case scan::home: case scan::down: case scan::up: case scan::end:
+      return false;
+    default: break;
+  }
+  const uint8_t ascii = keyAscii(key);
+  if (ascii == 0 && keyScan(key) == searchFunctionScan) {
+    askSearch(true);
+    return true;
+  }
+  if (ascii == 0 && keyScan(key) == searchBackFunctionScan) {
+    search(false, true);
+    return true;
+  }
+  if (ascii == searchKey) {
+    askSearch(true);
+  } else if (ascii == repeatKey) {
+    search(true, true);
+  } else if (ascii == repeatBackKey) {
+    search(false, true);
+  } else if (ascii == positionKey) {
+    showPosition();
+  } else if (Screen::upperCase(ascii) == wrapKey || Screen::upperCase(ascii) == textKey) {
+    if (Screen::upperCase(ascii) == wrapKey)
+      toggleWrap();
+    else
+      toggleTextPicture();
+    endShown_ = false;
+    window_.workFromTopLine();
+    redrawInPlace();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void TextViewer::redrawInPlace() {
+  redraw();
+  // A single screen stays as it is, its end on it or not.
+  if (singleScreen_) endState_ = EndState::inside;
+}
+
+void TextViewer::movePageDown() { wrapOn_ ? wrappedPageDown() : viewPageDown(); }
+
+void TextViewer::movePageUp() { wrapOn_ ? wrappedPageUp() : viewPageUp(); }
+
+void TextViewer::moveLineDown() { wrapOn_ ? rowDown() : lineDown(); }
+
+void TextViewer::moveLineUp() {
+  if (!wrapOn_) {
+    lineUp();
+    return;
+  }
+  endState_ = EndState::inside;
+  bofHit_ = !rowsUp(1);
 }
 
 void TextViewer::holdBeforeRepeat() {
@@ -164,20 +246,20 @@ bool TextViewer::actOnClick() {
   // The action buttons repeat while the button is held, paced by the
   // scroll delay; the others wait for the release.
   if (col >= 20 && col <= 30) {
-    viewPageUp();
+    movePageUp();
     screen_.mouseScrollDelay();
     screen_.mouseScrollDelay();
   } else if (col >= 32 && col <= 34) {
-    lineUp();
+    moveLineUp();
     screen_.mouseScrollDelay();
   } else if (col >= 36 && col <= 38) {
     if (!atEnd) {
-      lineDown();
+      moveLineDown();
       screen_.mouseScrollDelay();
     }
   } else if (col >= 40 && col <= 50) {
     if (!atEnd) {
-      viewPageDown();
+      movePageDown();
       screen_.mouseScrollDelay();
       screen_.mouseScrollDelay();
     }

@@ -21,7 +21,12 @@ int TextViewer::prevChar() {
 void TextViewer::lineDown() {
   bofHit_ = false;
   if (endState_ != EndState::inside) return;
+  const uint64_t start = window_.offset();
   switch (window_.skipLine()) {
+    case ViewWindow::LineEnd::stopped:
+      // Esc during the way to the end: back on the start of this line.
+      window_.moveTo(start);
+      return;
     case ViewWindow::LineEnd::lineFeed:
       if (!quietMove_) scrollTextArea(true);
       return;
@@ -60,7 +65,7 @@ void TextViewer::lineUp() {
 
 void TextViewer::viewPageDown(bool keepReadingBox) {
   quietMove_ = true;
-  for (int i = 0; i < linesPerPage && endState_ != EndState::reached; ++i) lineDown();
+  for (int i = 0; i < linesPerPage && endState_ != EndState::reached && !window_.stopped(); ++i) lineDown();
   quietMove_ = false;
   if (!keepReadingBox || textArea_ != TextArea::readingBoxOnly) clearTextArea();
 }
@@ -85,19 +90,41 @@ void TextViewer::viewHome() {
 }
 
 void TextViewer::viewEnd() {
+  if (wrapOn_) {
+    wrappedEnd();
+    return;
+  }
+  // Esc stops the reading: the viewer stays on the page it reached.
+  window_.setStopCheck([this] { return escapePressed(); });
   for (;;) {
     drawReadingBox();
     const uint64_t before = window_.fileOffset(window_.pos);
     endState_ = EndState::inside;
     // The box would be cleared here and drawn again at once: it stays.
     viewPageDown(true);
-    if (endState_ != EndState::inside || window_.fileOffset(window_.pos) == before) break;
+    if (window_.stopped() || endState_ != EndState::inside || window_.fileOffset(window_.pos) == before) break;
   }
+  const bool stopped = window_.stopped();
+  window_.setStopCheck({});
   clearTextArea();
+  if (stopped) {
+    endState_ = EndState::inside;
+    return;
+  }
   // Back a page and down a line: the next drawing shows the last 24 lines.
   viewPageUp();
   lineDown();
   endState_ = EndState::positioned;
+}
+
+bool TextViewer::escapePressed() {
+  constexpr uint8_t escape = 0x1B;
+  // Busy, not idle: the look must not wait for a key.
+  const Machine::BusyScope busy(screen_.machine());
+  const std::optional<KeyCode> key = screen_.keyWaiting();
+  if (!key) return false;
+  screen_.flushKeys();
+  return keyAscii(*key) == escape;
 }
 
 }  // namespace kf

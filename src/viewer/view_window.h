@@ -6,7 +6,10 @@
 // position 0 holds the byte at file offset bufferFilePos. Offsets are 64-bit.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
+#include <string>
 
 #include "hostfs/dos.h"
 
@@ -37,7 +40,8 @@ class ViewWindow {
   // the file came first (the position is then at the end).
   bool skipPastLineFeed();
   // The same, telling apart an end of the file that came at once.
-  enum class LineEnd : uint8_t { lineFeed, endAtOnce, endAfterText };
+  // `stopped`: the stop check ended the walk inside the line.
+  enum class LineEnd : uint8_t { lineFeed, endAtOnce, endAfterText, stopped };
   LineEnd skipLine();
   // prevChar until it returns a line feed: true, the position on it; false
   // at the beginning of the file.
@@ -61,8 +65,42 @@ class ViewWindow {
 
   // The file offset of a buffer position.
   uint64_t fileOffset(int64_t position) const { return bufferFilePos + static_cast<uint64_t>(position); }
+  uint64_t offset() const { return fileOffset(pos); }
+  // The bytes the buffer holds.
+  std::span<const uint8_t> loadedBytes() const { return {buffer_.data(), static_cast<size_t>(limit())}; }
+
+  // The byte at the working position without taking it; endOfFile at the end.
+  int peekChar();
+  // Working position := the byte at file offset `offset`, read in first when
+  // it lies outside the buffer. topLine keeps its file offset.
+  void moveTo(uint64_t offset);
+
+  // Long walks (a search, the way to the end) ask `check` every few slides
+  // whether to stop; once it says so, stopped() holds and the walks return
+  // early, until the check is taken away.
+  void setStopCheck(std::function<bool()> check);
+  bool stopped() const { return stopped_; }
+
+  // A text to look for: its bytes, and whether letters match either case.
+  // `fold` maps each byte to the one it compares as; after `pairLead` (when
+  // set) the next byte compares through `foldAfterLead` (UTF-8 Latin-1
+  // capitals and small letters differ in their second byte only).
+  struct Pattern {
+    std::string bytes;
+    std::array<uint8_t, 256> fold{};
+    std::optional<uint8_t> pairLead;
+    std::array<uint8_t, 256> foldAfterLead{};
+  };
+  // The file offset of the first match that starts at or after `from`, or
+  // of the last one that ends at or before `before`; none when there is
+  // none, or when the walk was stopped.
+  std::optional<uint64_t> findForward(const Pattern& pattern, uint64_t from);
+  std::optional<uint64_t> findBackward(const Pattern& pattern, uint64_t before);
 
  private:
+  bool matchesAt(const Pattern& pattern, int64_t at) const;
+  // Counts a slide for the stop check.
+  void slid();
   void slideForward();
   void slideBackward();
   // Reads `count` bytes from file offset `offset` to buffer position `at`;
@@ -75,6 +113,9 @@ class ViewWindow {
   // Where the file pointer stands after the last read, so that a read that
   // goes on from there needs no seek first.
   std::optional<uint64_t> filePointer_;
+  std::function<bool()> stopCheck_;
+  bool stopped_ = false;
+  uint32_t slidesSinceCheck_ = 0;
   std::array<uint8_t, bufferSize> buffer_{};
 };
 

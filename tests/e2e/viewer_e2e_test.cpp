@@ -126,5 +126,45 @@ TEST_F(ViewerInTmux, RedirectWritesTheTargetTypedAsOnePaste) {
   EXPECT_TRUE(tmux.waitForTextGone("Enter Filename to Redirect")) << tmux.capture();
 }
 
+TEST_F(ViewerInTmux, AUtf8FileShowsItsTextAndUGivesTheRawBytes) {
+  write("A.TXT", "caf\xC3\xA9 na\xC3\xAFve\n\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\n" + numbered(30));
+  start();
+  tmux.sendKeys({"v"});
+  ASSERT_TRUE(tmux.waitForText("[V]iew file")) << tmux.capture();
+  tmux.sendKeys({"v"});
+  ASSERT_TRUE(tmux.waitForText("[~Esc~~]")) << tmux.capture();
+  EXPECT_TRUE(rowStarts(0, "caf\u00E9 na\u00EFve")) << tmux.capture();
+  EXPECT_TRUE(rowStarts(1, "\u250C\u2500\u2510")) << tmux.capture();
+  tmux.sendKeys({"u"});
+  // C3 A9 as code page 437: ├ and ⌐.
+  EXPECT_TRUE(rowStarts(0, "caf\u251C\u2310")) << tmux.capture();
+  tmux.sendKeys({"u"});
+  EXPECT_TRUE(rowStarts(0, "caf\u00E9")) << tmux.capture();
+}
+
+TEST_F(ViewerInTmux, SlashFindsATextAndNRepeatsIt) {
+  std::string text;
+  for (int i = 1; i <= 80; ++i) text += "line " + std::to_string(i) + (i % 30 == 0 ? " Needle" : "") + "\n";
+  write("A.TXT", text);
+  start();
+  tmux.sendKeys({"v"});
+  ASSERT_TRUE(tmux.waitForText("[V]iew file")) << tmux.capture();
+  tmux.sendKeys({"v"});
+  ASSERT_TRUE(tmux.waitForText("[~Esc~~]")) << tmux.capture();
+  tmux.sendKeys({"/"});
+  ASSERT_TRUE(rowStarts(24, "Find:")) << tmux.capture();
+  tmux.sendText("needle");
+  tmux.sendKeys({"Enter"});
+  EXPECT_TRUE(rowStarts(0, "line 30 Needle")) << tmux.capture();
+  EXPECT_TRUE(rowStarts(24, "[~Esc~~]")) << tmux.capture();
+  tmux.sendKeys({"n"});
+  EXPECT_TRUE(rowStarts(0, "line 60 Needle")) << tmux.capture();
+  tmux.sendKeys({"n"});
+  EXPECT_TRUE(tmux.waitForText("Not found")) << tmux.capture();
+  tmux.sendKeys({"N"});
+  EXPECT_TRUE(tmux.waitForTextGone("Not found")) << tmux.capture();
+  EXPECT_TRUE(rowStarts(0, "line 30 Needle")) << tmux.capture();
+}
+
 }  // namespace
 }  // namespace kf::e2e

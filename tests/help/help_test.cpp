@@ -93,6 +93,17 @@ TEST_F(HelpMenu, TheCtrlKeyAndMouseWindows) {
   EXPECT_TRUE(helpMenuOpen(t));
 }
 
+TEST_F(HelpMenu, VShowsTheViewersOwnKeys) {
+  t.key(asciiKey('v'));
+  EXPECT_EQ(t.text(10, 14, 9), "VIEW-KEYS");
+  const std::string find = "[/] [F7]    Find a text, capitals or not";
+  const std::string utf8 = "[U]         Toggle UTF-8 text / Ibm characters";
+  EXPECT_EQ(t.text(12, 14, static_cast<int>(find.size())), find);
+  EXPECT_EQ(t.text(16, 14, static_cast<int>(utf8.size())), utf8);
+  t.key(keys::enter);
+  EXPECT_TRUE(helpMenuOpen(t));
+}
+
 TEST_F(HelpMenu, QAndEscClose) {
   t.key(asciiKey('q'));
   EXPECT_FALSE(helpMenuOpen(t));
