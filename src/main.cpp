@@ -67,10 +67,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   int code = 0;
+  std::string exitNotice;
   {
     kf::Kestrafon program(*console, *setup);
     code = program.run();
+    exitNotice = program.exitNotice;
   }
   console->close();
+  if (!exitNotice.empty()) std::fprintf(stderr, "kestrafon: %s\n", exitNotice.c_str());
   return code;
 }

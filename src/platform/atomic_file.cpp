@@ -105,7 +105,10 @@ ReplaceResult replaceFile(const std::string& hostPath, const uint8_t* data, size
   if (!exists && errno != ENOENT) return ReplaceResult::failed;
 
   HostLocation folderPath(parentOf(target));
-  if (!folderPath.ok()) return ReplaceResult::failed;
+  if (!folderPath.ok()) {
+    errno = folderPath.error();
+    return ReplaceResult::failed;
+  }
   Fd folder(::openat(folderPath.dir(), folderPath.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) return ReplaceResult::failed;
   const std::string name = baseOf(target);
@@ -126,7 +129,9 @@ ReplaceResult replaceFile(const std::string& hostPath, const uint8_t* data, size
   if (fd < 0) return ReplaceResult::failed;
   Fd file(fd);
   auto fail = [&] {
+    const int cause = errno;  // the failed step's, not the clean-up's
     if (named) ::unlinkat(folder.get(), temp.c_str(), 0);
+    errno = cause;
     return ReplaceResult::failed;
   };
   if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))

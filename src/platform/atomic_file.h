@@ -24,6 +24,7 @@ enum class ReplaceResult : uint8_t {
 //   name `temporaryNameFor` only for the moment of the rename over the old
 //   one; a temporary of that name left by an earlier save that was killed is
 //   removed first.
+// When it fails, errno says why.
 ReplaceResult replaceFile(const std::string& hostPath, const uint8_t* data, size_t size);
 
 // The name of the short-lived temporary beside `fileName` (a hidden file).

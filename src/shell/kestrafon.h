@@ -45,6 +45,11 @@ class Kestrafon {
   // Start-up, title screen, main loop; returns the exit code after Quit.
   int run();
 
+  // What the program has to tell on standard error after the quit, once
+  // the screen is given back (a save of the settings that failed); empty
+  // when nothing.
+  std::string exitNotice;
+
   Machine machine;
   SettingsBlock settings;
   Screen screen;

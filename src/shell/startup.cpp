@@ -57,7 +57,12 @@ void Kestrafon::exitProgram() {
   screen.showUnderlineCursor();
   // The settings home folder is made on the first save only.
   if (!shell.settingsFolderToMake.empty()) makeSettingsFolder(shell.settingsFolderToMake);
-  if (!saveSettings(dos, settings, shell.settingsPath)) screen.beep();
+  const SettingsSave save = saveSettings(dos, settings, shell.settingsPath);
+  if (!save) {
+    screen.beep();
+    // Said once the terminal is given back, where it stays readable.
+    exitNotice = "settings not saved: " + save.where + ": " + save.cause;
+  }
   returnToStartDirectory();
   screen.restoreKeyboardFlags();
   machine.refresh();
