@@ -87,7 +87,9 @@ void Kestrafon::viewMenu() {
 }
 
 LoopStep Kestrafon::printJob(bool rangeJob) {
-  return print.runPrintJob(rangeJob) ? LoopStep::fullRedraw : LoopStep::takeCommand;
+  const bool redraw = print.runPrintJob(rangeJob);
+  print.holdJobDestination();
+  return redraw ? LoopStep::fullRedraw : LoopStep::takeCommand;
 }
 
 LoopStep Kestrafon::dispatch(uint8_t command) {
