@@ -14,6 +14,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/drive_map.h"
 #include "platform/terminal/terminal_console.h"
+#include "print/checked_output.h"
 #include "print/command_line_print.h"
 #include "shell/kestrafon.h"
 
@@ -51,6 +52,7 @@ std::optional<kf::ProgramSetup> setupFromProcess(std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kf::reserveStandardDescriptors();
   // With arguments the program prints (or counts) without a screen.
   const int commandLineStatus = kf::runCommandLine(argc, argv);
   if (commandLineStatus >= 0) return commandLineStatus;
