@@ -155,7 +155,7 @@ TEST_P(CommandLineStatus, SaysWhatHappened) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineStatus, ::testing::ValuesIn(statusCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace kf::e2e

@@ -38,7 +38,7 @@ TEST_P(ManualPageLint, SaysNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formatters, ManualPageLint, ::testing::ValuesIn(lintCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ManualPage, HasAnIsoDateAndTheKeysAndLimitsSections) {
   const std::string text = slurp(page);

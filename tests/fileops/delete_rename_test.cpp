@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                      longHost.substr(0, 69) + " > to:"},
         RealNameCase{"LongFolderName", longHost, true, "AREPOR~1.TXT", longHost.substr(0, 28),
                      "<DIR> " + longHost.substr(0, 63) + " > to:"}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& test) { return test.param.label; });
 
 }  // namespace
 }  // namespace kf::test

@@ -197,9 +197,9 @@ TEST_P(DestinationStay, EndsAtTheNextInputWhichActsAsEver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, DestinationStay,
-                         ::testing::Values(StayEndCase{"AKey", [](TestApp& t) { t.key(keys::down); }, 7},
-                                           StayEndCase{"AClick", [](TestApp& t) { t.click(5, 3); }, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(StayEndCase{"AKey", [](TestApp& app) { app.key(keys::down); }, 7},
+                                           StayEndCase{"AClick", [](TestApp& app) { app.click(5, 3); }, 5}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ListPrint, CtrlPPrintsAPageRangeOfTheFileUnderTheBar) {
   t.app().settings.headerOff = 1;

@@ -139,7 +139,7 @@ const NotSavedCase notSavedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Causes, SettingsNotSaved, ::testing::ValuesIn(notSavedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace kf::test
