@@ -5,7 +5,7 @@
 # short run of each fuzz target. KESTRAFON_SANITIZE=0 skips the second pass.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-"$here/tools/ensure-packages.sh" cups cups-client cups-bsd cups-filters clang libclang-rt-dev
+"$here/tools/ensure-packages.sh" cups cups-client cups-bsd cups-filters clang libclang-rt-dev mandoc groff-base
 "$here/tools/build.sh"
 (cd "$here/build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
 if [ "${KESTRAFON_SANITIZE:-1}" != 0 ]; then

@@ -14,6 +14,7 @@
 
 #include "hostfs/dos.h"
 #include "hostfs/drive_map.h"
+#include "print/checked_output.h"
 #include "terminal/terminal_console.h"
 #include "print/command_line_print.h"
 #include "shell/kestrafon.h"
@@ -52,6 +53,7 @@ std::optional<kf::ProgramSetup> setupFromProcess(std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kf::reserveStandardDescriptors();
   // With arguments the program prints (or counts) without a screen.
   const int commandLineStatus = kf::runCommandLine(argc, argv);
   if (commandLineStatus >= 0) return commandLineStatus;
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int code = 0;
+  std::string exitNotice;
   {
     kf::Kestrafon program(*console, *setup);
     // The terminal closed or the program told to end: the settings are kept
@@ -77,7 +80,9 @@ int main(int argc, char** argv) {
     });
     code = program.run();
     console->setTerminationHook(nullptr);
+    exitNotice = program.exitNotice;
   }
   console->close();
+  if (!exitNotice.empty()) std::fprintf(stderr, "kestrafon: %s\n", exitNotice.c_str());
   return code;
 }

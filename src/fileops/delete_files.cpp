@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "fileops/file_operations.h"
+#include "hostfs/host_names.h"
 #include "screen/screen_state_guard.h"
 
 namespace kf {
@@ -11,6 +12,8 @@ constexpr int summaryDelays = 15;
 constexpr int refusedDelays = 15;
 constexpr int refusedBeeps = 5;
 constexpr uint8_t esc = 0x1B;
+constexpr int questionNameCol = 51;
+constexpr size_t questionNameWidth = 78 - questionNameCol + 1;  // to the end of the row's field
 }  // namespace
 
 void FileOperations::deleteMarkedFiles() {
@@ -69,7 +72,8 @@ Outcome FileOperations::deleteEntryUnderBar() {
   screen_.CurrentAttr = deletedAttr;
   screen_.clearWindow();
   screen_.printAt(1, 8, " DELETE this FILE?  (y/n) ");
-  screen_.printAt(1, 51, name.c_str());
+  // The name the user knows the entry by, not its alias.
+  screen_.printAt(1, questionNameCol, shownName(dos_, name).substr(0, questionNameWidth).c_str());
   bool deleted = false;
   if (askYesNo() == 'Y') {
     screen_.setWindow(1, 10, 1, 78);

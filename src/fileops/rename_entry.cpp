@@ -2,6 +2,7 @@
 // drive, which moves the entry there.
 #include "fileops/file_operations.h"
 
+#include "hostfs/host_names.h"
 #include "screen/screen_state_guard.h"
 
 namespace kf {
@@ -9,6 +10,10 @@ namespace kf {
 namespace {
 constexpr int maxTypedChars = 70;
 constexpr uint8_t esc = 0x1B;
+// Row 10 holds "<DIR> ", the name and " > to:" between the frame's edges.
+constexpr size_t nameRowWidth = 75;
+constexpr size_t directoryTagWidth = 6;  // "<DIR> "
+constexpr size_t toWidth = 6;            // " > to:"
 }  // namespace
 
 Outcome FileOperations::renameEntryUnderBar() {
@@ -26,7 +31,10 @@ Outcome FileOperations::renameEntryUnderBar() {
   screen_.drawFrame();
   screen_.TextWindow.left = 2;
   screen_.printAt(9, 2, " RENAME ");
-  screen_.printAt(10, 2, ((directory ? "<DIR> " : "") + name + " > to:").c_str());
+  // The name the user knows the entry by, not its alias, cut to the row.
+  const std::string shown =
+      shownName(dos_, name).substr(0, nameRowWidth - toWidth - (directory ? directoryTagWidth : 0));
+  screen_.printAt(10, 2, ((directory ? "<DIR> " : "") + shown + " > to:").c_str());
   if (directory) screen_.printAt(11, 2, "<DIR> ");
   screen_.CursorPos = {11, static_cast<uint8_t>(directory ? 8 : 2)};
   screen_.locateOutput();

@@ -110,7 +110,10 @@ ReplaceResult replaceFile(const std::string& hostPath, const uint8_t* data, size
   if (!exists && errno != ENOENT) return ReplaceResult::failed;
 
   HostLocation folderPath(parentOf(target));
-  if (!folderPath.ok()) return ReplaceResult::failed;
+  if (!folderPath.ok()) {
+    errno = folderPath.error();
+    return ReplaceResult::failed;
+  }
   Fd folder(::openat(folderPath.dir(), folderPath.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) return ReplaceResult::failed;
   const std::string name = baseOf(target);

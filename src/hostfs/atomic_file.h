@@ -24,6 +24,7 @@ enum class ReplaceResult : uint8_t {
 // - the bytes go to an unnamed file in the same folder (a PendingFile),
 //   named under a fresh hidden name only for the moment of the rename over
 //   the old one; what killed saves left there is removed first.
+// When it fails, errno says why.
 ReplaceResult replaceFile(const std::string& hostPath, const uint8_t* data, size_t size);
 
 }  // namespace kf

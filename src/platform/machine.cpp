@@ -274,15 +274,20 @@ void Machine::flushKeys() {
 bool Machine::pauseForInput(int ms) {
   lastWasInputCheck_ = false;
   refresh();
+  const bool unlimited = ms == Console::waitForever;
   const uint64_t until = console_.monotonicMs() + static_cast<uint64_t>(ms > 0 ? ms : 0);
   const auto isInput = [this](const InputEvent& e) {
     return e.kind == InputEvent::Kind::key || (mouseAvailable_ && e.buttons != mouse_.buttons());
   };
   if (!keyBuffer_.empty() || std::any_of(pending_.begin(), pending_.end(), isInput)) return true;
   for (;;) {
-    const uint64_t now = console_.monotonicMs();
-    if (now >= until) return false;
-    std::optional<InputEvent> e = console_.nextEvent(static_cast<int>(until - now));
+    int timeout = Console::waitForever;
+    if (!unlimited) {
+      const uint64_t now = console_.monotonicMs();
+      if (now >= until) return false;
+      timeout = static_cast<int>(until - now);
+    }
+    std::optional<InputEvent> e = console_.nextEvent(timeout);
     if (!e) continue;
     pending_.push_back(*e);
     // Movement alone goes on waiting; it is applied with what follows.

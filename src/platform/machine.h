@@ -116,9 +116,9 @@ class Machine {
   // Shows video memory now if it changed (used before waiting and exiting).
   void refresh();
 
-  // Shows the screen and leaves it for up to `ms`, or until a key or a
-  // mouse button comes (left waiting for the program). True when input
-  // ended the pause.
+  // Shows the screen and leaves it for up to `ms` (Console::waitForever:
+  // with no limit), or until a key or a mouse button comes (left waiting
+  // for the program). True when input ended the pause.
   bool pauseForInput(int ms);
 
   // Test hooks: how often the console was asked to present.

@@ -124,6 +124,10 @@ CommandLineOptions parseCommandLine(const std::vector<std::string>& args) {
     return o;
   }
   if (!o.error.empty()) return o;
+  if (printing && counting) {
+    fail("--print and --count cannot be used together");
+    return o;
+  }
   if (counting)
     o.action = CommandLineOptions::Action::count;
   else if (printing)
@@ -171,9 +175,10 @@ const char* commandLineUsage() {
          "\n"
          "Exit status:\n"
          "  0  done (a warning, such as --pages past the end of a file, is only said)\n"
-         "  1  a file could not be read (the others are still printed), or the\n"
-         "     printer failed (the cause is said on standard error)\n"
-         "  2  wrong arguments\n"
+         "  1  a file could not be read (the others are still printed), the\n"
+         "     printer failed (the cause is said on standard error), or standard\n"
+         "     output could not be written (write error)\n"
+         "  2  wrong arguments, such as --print and --count together\n"
          "  A reader of --output - that goes away ends the print quietly, by SIGPIPE.\n";
 }
 

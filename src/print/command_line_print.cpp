@@ -17,6 +17,7 @@
 #include "hostfs/dos.h"
 #include "hostfs/host_names.h"
 #include "hostfs/temporary_files.h"
+#include "print/checked_output.h"
 #include "printer/printer_device.h"
 #include "print/header_box.h"
 #include "print/page_count.h"
@@ -315,12 +316,14 @@ int runCommandLine(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (args.empty()) return -1;
   removeTemporariesOnTermination();
-  CommandLineContext context{{}, {}, std::cout, std::cerr};
+  CheckedOutput standardOutput(STDOUT_FILENO);
+  std::ostream out(&standardOutput);
+  CommandLineContext context{{}, {}, out, std::cerr};
   for (char** e = environ; e && *e; ++e) context.environment.emplace_back(*e);
   char folder[4096];
   if (getcwd(folder, sizeof folder)) context.workingFolder = folder;
-  const int status = runCommandLine(args, context);
-  std::cout.flush();
+  const int runStatus = runCommandLine(args, context);
+  const int status = statusAfterOutput(runStatus, standardOutput.finish(), closedPipeStatus, std::cerr);
   if (status == closedPipeStatus) {
     // Ended as a filter whose reader has gone is: by SIGPIPE.
     std::signal(SIGPIPE, SIG_DFL);

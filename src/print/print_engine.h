@@ -37,8 +37,13 @@ class PrintEngine {
 
   // The whole job, from the start codes to the End code. True when it ended
   // on a file that could not be opened or read: the main loop then redraws
-  // everything and reads the directory again.
+  // everything and reads the directory again. A job that was delivered
+  // leaves where it went on the strip, for holdJobDestination.
   bool runPrintJob(bool rangeJob);
+  // Keeps the destination of the last job on the strip until the next key
+  // or click, which is left for whoever reads input next, then puts the
+  // menu bar back. Nothing when the job left no destination there.
+  void holdJobDestination();
 
   // The Print pull-down (menu number 2): chosen when the user asked to print.
   MenuEnd showPrintMenu();
@@ -122,8 +127,9 @@ class PrintEngine {
   // Ends the printer's job (the command gets a short grace). False when it
   // failed.
   bool closePrinter(bool giveUp);
-  // For a moment on the progress strip: where the job went.
-  void showJobDestination();
+  // On the progress strip: where the job went; false when it has no words
+  // for it (standard output).
+  bool showJobDestination();
   // The printer's failure in words, on `row` from `col` for `width`
   // columns; the rest on the row below the window, in a window of its own.
   // Returns whether that window was opened (the caller closes it).
@@ -167,6 +173,7 @@ class PrintEngine {
   std::array<uint8_t, nameSize> name_{};
   std::array<uint8_t, chunkSize> transferBuffer_{};
   bool stripDrawn_ = false;
+  bool destinationShown_ = false;  // on the strip until holdJobDestination
 };
 
 }  // namespace kf

@@ -37,6 +37,7 @@ bool PrintEngine::runPrintJob(bool rangeJob) {
   job.listDone = false;
   job.stopAfterPage = false;
   stripDrawn_ = false;
+  destinationShown_ = false;
 
   const CursorPosition barCell = screen_.CursorPos;
   CursorPosition resumeCell{5, 1};
@@ -127,8 +128,8 @@ void PrintEngine::endJob(bool sendEnd, bool aborted) {
   output.printerNotReady = false;
   job.skippingPages = false;
   if (stripDrawn_) {
-    if (delivered && !aborted) showJobDestination();
-    redrawTopOfScreen();
+    destinationShown_ = delivered && !aborted && showJobDestination();
+    if (!destinationShown_) redrawTopOfScreen();
   }
 }
 

@@ -225,7 +225,9 @@ void PrintEngine::onPrintMenuKey(KeyCode key, int barItem) {
 Outcome PrintEngine::printCommand() {
   const MenuEnd end = showPrintMenu();
   if (!end.chosen) return end.outcome;
-  return runPrintJob(false) ? Outcome::redraw() : Outcome::nothing();
+  const bool redraw = runPrintJob(false);
+  holdJobDestination();
+  return redraw ? Outcome::redraw() : Outcome::nothing();
 }
 
 }  // namespace kf

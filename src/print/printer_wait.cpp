@@ -12,7 +12,6 @@ namespace kf {
 namespace {
 constexpr int abortGraceMs = 200;     // what a printer may still take after Esc Esc
 constexpr int commandGraceMs = 500;   // a command's time to end after its input has
-constexpr int destinationShownDelays = 10;  // short delays the destination stays on the strip
 
 using Clock = std::chrono::steady_clock;
 
@@ -105,7 +104,7 @@ bool PrintEngine::closePrinter(bool giveUp) {
   return printer_.finish(commandGraceMs);
 }
 
-void PrintEngine::showJobDestination() {
+bool PrintEngine::showJobDestination() {
   const PrinterTarget& target = printer_.target();
   std::string text;
   if (!printer_.requestId().empty()) {
@@ -117,7 +116,7 @@ void PrintEngine::showJobDestination() {
   } else if (target.kind == PrinterTarget::Kind::command) {
     text = "Sent to |" + target.where;
   } else {
-    return;
+    return false;
   }
   text = asCells(text);
   constexpr size_t width = 76;
@@ -125,12 +124,16 @@ void PrintEngine::showJobDestination() {
   const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = settings_.hiliteAttr;
   screen_.printAt(3, 2, text.c_str());
-  // For a moment, or until a key comes, which stays for the list.
-  const Machine::BusyScope showing(screen_.machine());
-  for (int i = 0; i < destinationShownDelays; ++i) {
-    if (screen_.keyWaiting()) break;
-    screen_.shortDelay();
-  }
+  return true;
+}
+
+void PrintEngine::holdJobDestination() {
+  if (!destinationShown_) return;
+  destinationShown_ = false;
+  // Until the user has read it: the next key or click ends the stay and is
+  // left for the list, which acts on it as ever.
+  screen_.holdMessageUntilInput();
+  redrawTopOfScreen();
 }
 
 bool PrintEngine::showFailureCause(int row, int col, int width, int belowRow, int belowLeft, int belowRight) {

@@ -32,4 +32,6 @@ std::optional<KeyCode> Screen::waitKeyOrClick() {
 
 void Screen::holdMessage(int ms) { machine_.pauseForInput(ms); }
 
+void Screen::holdMessageUntilInput() { machine_.pauseForInput(Console::waitForever); }
+
 }  // namespace kf

@@ -123,6 +123,8 @@ class Screen {
   // Leaves a message on the screen for `ms`, cut short by a key or a mouse
   // button, which stays for whoever reads input next.
   void holdMessage(int ms);
+  // The same until a key or a mouse button comes, however long that takes.
+  void holdMessageUntilInput();
 
   // ----- mouse -----
   bool mousePresent = false;

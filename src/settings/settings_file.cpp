@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -131,10 +132,69 @@ bool loadSettings(Dos& dos, SettingsBlock& settings, const std::string& path) {
   return file.ok();
 }
 
-bool saveSettings(Dos& dos, const SettingsBlock& settings, const std::string& path) {
-  if (path.empty()) return false;
+namespace {
+
+// A DOS error of a path that names no host file, as the system would say it.
+std::string dosPathCause(uint16_t error) {
+  switch (error) {
+    case dosError::fileNotFound:
+    case dosError::pathNotFound:
+      return std::strerror(ENOENT);
+    case dosError::accessDenied:
+      return std::strerror(EACCES);
+    case dosError::invalidDrive:
+    case dosError::driveNotReady:
+      return "no such drive";
+    default:
+      return "DOS error " + std::to_string(error);
+  }
+}
+
+// The host path a DOS path would have, for a message: the folders on the way
+// that exist as the host names them, the rest as typed.
+std::string hostPathForMessage(Dos& dos, const std::string& path) {
+  for (size_t cut = path.size(); cut != std::string::npos && cut > 0; cut = path.rfind('\\', cut - 1)) {
+    std::string head = path.substr(0, cut);
+    if (!head.empty() && head.back() == ':') head += '\\';  // the drive's root
+    DosResult<std::string> host = dos.hostPath(head);
+    if (host.ok()) {
+      std::string tail = path.substr(cut);
+      for (char& c : tail)
+        if (c == '\\') c = '/';
+      if (!host.value.empty() && host.value.back() == '/' && !tail.empty() && tail.front() == '/') tail.erase(0, 1);
+      return host.value + tail;
+    }
+  }
+  return path;
+}
+
+// Why replaceFile left the file alone.
+std::string refusalCause(const std::string& hostPath) {
+  struct stat st {};
+  if (hostStat(hostPath, st) != 0) return std::strerror(errno);  // a loop of links, say
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  return std::strerror(EACCES);
+}
+
+}  // namespace
+
+SettingsSave saveSettings(Dos& dos, const SettingsBlock& settings, const std::string& path) {
+  // No place to keep them (no start folder of the user's and no home).
+  if (path.empty()) return {false, path, "no settings folder"};
   DosResult<std::string> host = dos.hostPath(path);
-  return host.ok() && replaceFile(host.value, settings.bytes(), sizeof(SettingsBlock)) == ReplaceResult::written;
+  if (!host.ok()) return {false, hostPathForMessage(dos, path), dosPathCause(host.error)};
+  errno = 0;
+  const ReplaceResult result = replaceFile(host.value, settings.bytes(), sizeof(SettingsBlock));
+  const int error = errno;
+  switch (result) {
+    case ReplaceResult::written:
+      return {true, host.value, {}};
+    case ReplaceResult::refused:
+      return {false, host.value, refusalCause(host.value)};
+    case ReplaceResult::failed:
+      break;
+  }
+  return {false, host.value, std::strerror(error != 0 ? error : EIO)};
 }
 
 }  // namespace kf

@@ -60,11 +60,19 @@ bool makeSettingsFolder(const std::string& folder);
 // the sort message afterwards.
 bool loadSettings(Dos& dos, SettingsBlock& settings, const std::string& path);
 
+// How a save ended: written, or where and why not, in words for the user.
+struct SettingsSave {
+  bool written = false;
+  std::string where;  // the host path of the file (the DOS path when it has none)
+  std::string cause;  // empty when written
+  explicit operator bool() const { return written; }
+};
+
 // Writes the record to a new file beside the old one and puts it in place
 // only when every byte was written, so a failed save keeps the old file. A
 // read-only file or one that is not a regular file is left alone; a link is
-// followed to the file it names (see replaceFile). Returns whether the file
-// was written; the caller beeps when it was not.
-bool saveSettings(Dos& dos, const SettingsBlock& settings, const std::string& path);
+// followed to the file it names (see replaceFile). The caller beeps when the
+// file was not written, and may tell the cause.
+SettingsSave saveSettings(Dos& dos, const SettingsBlock& settings, const std::string& path);
 
 }  // namespace kf

@@ -21,6 +21,7 @@
 #include "screen/outcome.h"
 #include "screen/program_state.h"
 #include "settings/settings_block.h"
+#include "settings/settings_file.h"
 #include "setup/settings_editors.h"
 #include "shell/command.h"
 #include "shell/command_input.h"
@@ -48,9 +49,14 @@ class Kestrafon {
 
   // Keeps the settings as the quit does, without its screen (the end by a
   // termination signal). Nothing before they were read at start-up, so
-  // that the defaults never take the place of the user's file. False when
-  // they could not be written.
-  bool saveSettingsAtExit();
+  // that the defaults never take the place of the user's file. Says where
+  // and why when they could not be written.
+  SettingsSave saveSettingsAtExit();
+
+  // What the program has to tell on standard error after the quit, once
+  // the screen is given back (a save of the settings that failed); empty
+  // when nothing.
+  std::string exitNotice;
 
   Machine machine;
   SettingsBlock settings;

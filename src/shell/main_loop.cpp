@@ -64,7 +64,9 @@ Outcome Kestrafon::enterOnEntry() {
 }
 
 Outcome Kestrafon::printJob(bool rangeJob) {
-  return print.runPrintJob(rangeJob) ? Outcome::rescan() : Outcome::nothing();
+  const bool redraw = print.runPrintJob(rangeJob);
+  print.holdJobDestination();
+  return redraw ? Outcome::rescan() : Outcome::nothing();
 }
 
 Outcome Kestrafon::dispatch(Command command) {

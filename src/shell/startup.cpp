@@ -50,14 +50,19 @@ void Kestrafon::exitProgram() {
   screen.CursorPos = {5, 7};
   screen.setCursor();
   screen.showUnderlineCursor();
-  if (!saveSettingsAtExit()) screen.beep();
+  const SettingsSave save = saveSettingsAtExit();
+  if (!save) {
+    screen.beep();
+    // Said once the terminal is given back, where it stays readable.
+    exitNotice = "settings not saved: " + save.where + ": " + save.cause;
+  }
   returnToStartDirectory();
   screen.restoreKeyboardFlags();
   machine.refresh();
 }
 
-bool Kestrafon::saveSettingsAtExit() {
-  if (!settingsLoaded_) return false;
+SettingsSave Kestrafon::saveSettingsAtExit() {
+  if (!settingsLoaded_) return {false, state.settingsPath, "the settings were never read"};
   // A bare settings name lives in the start folder.
   returnToStartDirectory();
   // The settings home folder is made on the first save only.

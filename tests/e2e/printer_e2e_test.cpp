@@ -80,5 +80,49 @@ TEST_F(SlowPrinterInTmux, EscIsHeardAtOnceAndEscEscLeavesAtOnce) {
   EXPECT_LT(backMs, 1000.0);
 }
 
+// Where a job went stays on the strip until the next key, which then does
+// what it always does.
+TEST(PrintedIntoInTmux, StaysUntilTheNextKeyWhichActsAsEver) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  struct Folders {
+    fs::path list = makeTempFolder(), spool = makeTempFolder();
+    ~Folders() {
+      std::error_code ignored;
+      if (!list.empty()) fs::remove_all(list, ignored);
+      if (!spool.empty()) fs::remove_all(spool, ignored);
+    }
+  } folders;
+  const fs::path& folder = folders.list;
+  const fs::path& spool = folders.spool;
+  ASSERT_FALSE(folder.empty());
+  ASSERT_FALSE(spool.empty());
+  std::ofstream(folder / "A.TXT", std::ios::binary) << "hello\r\n";
+  TmuxSession tmux;
+  const std::string printerFile = (spool / "printer.out").string();
+  ASSERT_TRUE(tmux.start("sh -c 'cd " + folder.string() + " && KESTRAFON_PRINTER=" + printerFile +
+                         " exec " KESTRAFON_BINARY "'"));
+  ASSERT_TRUE(tmux.waitForText(" Press a key ")) << tmux.capture();
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForText("A.TXT")) << tmux.capture();
+  // A click on A.TXT (row 7) puts the bar there; P P and Enter print it.
+  tmux.sendBytes("\x1b[<0;3;8M");
+  tmux.sendBytes("\x1b[<0;3;8m");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  tmux.sendText("p");
+  ASSERT_TRUE(tmux.waitForText("[P]rint")) << tmux.capture();
+  tmux.sendText("p");
+  ASSERT_TRUE(tmux.waitForText("A.TXT        \xE2\x95\x91")) << tmux.capture();
+  tmux.sendKeys({"Enter"});
+  const std::string shown = "Printed into " + printerFile;
+  ASSERT_TRUE(tmux.waitForText(shown)) << tmux.capture();
+  // Well past the moment it used to stay for.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_NE(tmux.capture().find(shown), std::string::npos) << tmux.capture();
+  tmux.sendText("v");
+  EXPECT_TRUE(tmux.waitForText("[V]iew file")) << tmux.capture();
+  EXPECT_EQ(tmux.capture().find(shown), std::string::npos) << tmux.capture();
+  EXPECT_NE(slurp(spool / "printer.out").find("hello\r\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kf::e2e

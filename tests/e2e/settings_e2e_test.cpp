@@ -22,16 +22,22 @@ class SettingsInTmux : public ::testing::Test {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     folder = makeTempFolder();
     ASSERT_FALSE(folder.empty());
+    logs = makeTempFolder();
+    ASSERT_FALSE(logs.empty());
   }
   void TearDown() override {
     std::error_code ignored;
     if (!folder.empty()) fs::remove_all(folder, ignored);
+    if (!logs.empty()) fs::remove_all(logs, ignored);
   }
-  void startProgram() {
-    // The settings file goes to a configuration folder of the test's own.
+  // `environment`: more NAME=VALUE words for the program.
+  void startProgram(const std::string& environment = "") {
+    // The settings file goes to a configuration folder of the test's own;
+    // standard error to a file outside the listed folder, read once the
+    // program has ended.
     const std::string command = "sh -c 'cd " + folder.string() + " && KESTRAFON_PRINTER=" +
-                                (folder / "printer.out").string() + " XDG_CONFIG_HOME=" + folder.string() +
-                                " " KESTRAFON_BINARY "; echo $? > status'";
+                                (folder / "printer.out").string() + " XDG_CONFIG_HOME=" + folder.string() + " " +
+                                environment + " " KESTRAFON_BINARY " 2> " + (logs / "errors").string() + "; echo $? > status'";
     ASSERT_TRUE(term->start(command));
     ASSERT_TRUE(term->waitForText(" Press a key ")) << term->capture();
     term->sendKeys({"Enter"});
@@ -63,6 +69,7 @@ class SettingsInTmux : public ::testing::Test {
   }
 
   fs::path folder;
+  fs::path logs;
   TmuxSession first, second;
   TmuxSession* term = &first;
 };
@@ -111,6 +118,19 @@ TEST_F(SettingsInTmux, CodesTypedInTheEditorReachThePrinterAndTheNextStart) {
   EXPECT_TRUE(showing(10, 49, " 27  64 "));
   EXPECT_TRUE(showing(11, 49, " 35  70 "));
   EXPECT_TRUE(showing(16, 49, " 35  69 "));
+}
+
+TEST_F(SettingsInTmux, ASaveThatFailsIsToldOnStandardErrorAfterTheScreen) {
+  const std::string drive = fs::canonical(folder).string();
+  startProgram("KESTRAFON_DRIVES=C=" + drive + " VIRUZORE=C:/missing");
+  press("Escape", 5, 57, "  Quit Kestrafon?");
+  term->sendKeys({"y"});
+  ASSERT_TRUE(term->waitUntil([&](const std::string&) { return !slurp(folder / "status").empty(); }))
+      << term->capture();
+  EXPECT_EQ(slurp(folder / "status"), "0\n");
+  EXPECT_EQ(slurp(logs / "errors"),
+            "kestrafon: settings not saved: " + drive + "/missing/vorn56.dat: No such file or directory\n");
+  EXPECT_FALSE(fs::exists(folder / "missing"));
 }
 
 }  // namespace

@@ -40,9 +40,12 @@ class TwoMarkedFiles : public PrintEngineTest {
     showList({"ONE.TXT", "SKIP.TXT", "TWO.TXT"});
     mark(0);
     mark(2);
-    // Any key past a prompt or notice; N gives up at the fault prompt.
+    // Any key past a prompt or notice; N gives up at the fault prompt. A
+    // key left over ends the stay of the destination on the strip.
     keys({asciiKey('n')});
     engine.runPrintJob(false);
+    keys({asciiKey('n')});
+    engine.holdJobDestination();
     return printerFolder.read("printer.out");
   }
   const PrinterTarget& target() const { return printer.target(); }

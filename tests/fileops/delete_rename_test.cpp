@@ -211,5 +211,53 @@ TEST_F(DeleteFiles, AltROnAFolderAndEscCancel) {
   EXPECT_TRUE(t().exists("ONE.TXT"));
 }
 
+// The questions of Alt-D and Alt-R name the entry as the user knows it: an
+// alias shows as the host name behind it, in code page 437, cut to its field;
+// and the answer acts on that entry.
+struct RealNameCase {
+  std::string label, host;
+  bool folder;
+  std::string listed;          // the 8.3 name on the list
+  std::string deleteField;     // row 1, columns 51 to 78
+  std::string renameRow;       // row 10 from column 2
+};
+
+std::string padded(std::string s, size_t width) { return s.append(width - s.size(), ' '); }
+
+const std::string longHost = "a report with a rather long name that goes on and on and on for ever and ever.txt";
+
+class RealNameQuestions : public DeleteFiles, public ::testing::WithParamInterface<RealNameCase> {};
+
+TEST_P(RealNameQuestions, ShowTheHostNameAndActOnIt) {
+  const RealNameCase& c = GetParam();
+  make();
+  if (c.folder)
+    t().makeFolder(c.host);
+  else
+    writeOldFile(t(), c.host);
+  run();
+  barTo(c.listed);
+  t().key(altKey('R'));
+  EXPECT_EQ(t().text(10, 2, static_cast<int>(c.renameRow.size())), c.renameRow);
+  t().key(keys::esc);
+  t().key(altKey('D'));
+  EXPECT_EQ(t().text(1, 51, 28), padded(c.deleteField, 28));
+  t().key(asciiKey('y'));
+  EXPECT_FALSE(t().exists(c.host));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RealNameQuestions,
+    ::testing::Values(
+        RealNameCase{"SpacedName", "coffee shop.txt", false, "COFFEE~1.TXT", "coffee shop.txt",
+                     "coffee shop.txt > to:"},
+        RealNameCase{"NoAliasNeeded", "notes.txt", false, "NOTES.TXT", "NOTES.TXT", "NOTES.TXT > to:"},
+        RealNameCase{"Utf8Name", "caf\xC3\xA9.txt", false, "CAF_~1.TXT", "caf\x82.txt", "caf\x82.txt > to:"},
+        RealNameCase{"LongName", longHost, false, "AREPOR~1.TXT", longHost.substr(0, 28),
+                     longHost.substr(0, 69) + " > to:"},
+        RealNameCase{"LongFolderName", longHost, true, "AREPOR~1.TXT", longHost.substr(0, 28),
+                     "<DIR> " + longHost.substr(0, 63) + " > to:"}),
+    [](const auto& test) { return test.param.label; });
+
 }  // namespace
 }  // namespace kf::test

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "harness/test_app.h"
@@ -161,9 +162,43 @@ TEST_F(ListPrint, TheMarkedFilesThroughThePrintMenu) {
   EXPECT_EQ(out.find("second file"), std::string::npos);
   EXPECT_EQ(t.charAt(5, 13), 0xFE);  // unmarked again
   EXPECT_EQ(t.charAt(7, 13), 0xFE);
+  // Where the job went stays on the strip while the program waits.
+  EXPECT_EQ(t.text(3, 2, 13), "Printed into ");
+  t.key(keys::up);  // ends the stay, then moves the bar as ever
   EXPECT_EQ(t.row(3), menuBar);  // the strip is gone
-  EXPECT_EQ(t.attrAt(7, 1), t.app().settings.cursorAttr);  // the bar back on C.TXT
+  EXPECT_EQ(t.attrAt(6, 1), t.app().settings.cursorAttr);
 }
+
+// The key or click that ends the stay of the destination is not lost: the
+// list acts on it as it would have without the strip.
+struct StayEndCase {
+  const char* name;
+  std::function<void(TestApp&)> input;
+  int barRow;  // where the bar is afterwards, column 1
+};
+
+class DestinationStay : public ListPrint, public ::testing::WithParamInterface<StayEndCase> {};
+
+TEST_P(DestinationStay, EndsAtTheNextInputWhichActsAsEver) {
+  const std::string menuBar = t.row(3);
+  t.key(keys::down);  // B.TXT
+  t.key(asciiKey('p'));
+  t.key(asciiKey('p'));
+  t.key(keys::enter);  // its name confirmed
+  ASSERT_NE(printed().find("second file"), std::string::npos);
+  for (int wait = 0; wait < 3; ++wait) {
+    EXPECT_EQ(t.text(3, 2, 13), "Printed into ");  // however often the program looks
+    t.mouseMove(20, 40);                           // movement alone does not end it
+  }
+  GetParam().input(t);
+  EXPECT_EQ(t.row(3), menuBar);
+  EXPECT_EQ(t.attrAt(GetParam().barRow, 1), t.app().settings.cursorAttr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, DestinationStay,
+                         ::testing::Values(StayEndCase{"AKey", [](TestApp& app) { app.key(keys::down); }, 7},
+                                           StayEndCase{"AClick", [](TestApp& app) { app.click(5, 3); }, 5}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ListPrint, CtrlPPrintsAPageRangeOfTheFileUnderTheBar) {
   t.app().settings.headerOff = 1;

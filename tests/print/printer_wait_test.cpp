@@ -212,11 +212,17 @@ TEST_F(PrinterWait, TheNoticeGivesTheCommandsStatusAndFirstErrorLine) {
   EXPECT_EQ((*notice)[14].substr(21, 33), "then set it up in the setup menu.");
 }
 
-TEST_F(PrinterWait, AJobIntoAFileNamesTheFile) {
+TEST_F(PrinterWait, AJobIntoAFileNamesTheFileUntilTheNextKey) {
   printA("short\r\n");
   engine.runPrintJob(false);
-  EXPECT_TRUE(firstShown(3, "Printed into " + printerFolder.file("printer.out"), Clock::time_point{}));
+  const std::string shown = "Printed into " + printerFolder.file("printer.out");
+  keys({keys::down});
+  engine.holdJobDestination();
+  // Shown while the program waited, however long: the key ended the stay.
+  ASSERT_FALSE(snapshots.empty());
+  EXPECT_NE(snapshots.back()[3].find(shown), std::string::npos) << snapshots.back()[3];
   EXPECT_EQ(text(3, 0, 80).find("Printed into"), std::string::npos);  // the strip is gone again
+  EXPECT_EQ(screen.keyWaiting(), std::optional<KeyCode>(keys::down));  // left for the list
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,61 @@ const PlaceCase placeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Places, SettingsPlace, ::testing::ValuesIn(placeCases),
                          [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+// A save that fails at the quit is told after the screen is given back: the
+// file and the cause, with the beep as before and the exit status unchanged.
+struct NotSavedCase {
+  const char* name;
+  std::vector<std::string> environment;
+  std::function<void(TestApp&)> prepare;
+  const char* file;   // the settings file below the root; "" when it is a DOS path
+  const char* notice;  // after "settings not saved: FILE: "; "" when the save worked
+};
+
+class SettingsNotSaved : public ::testing::TestWithParam<NotSavedCase> {};
+
+TEST_P(SettingsNotSaved, SaysWhichFileAndWhy) {
+  const NotSavedCase& c = GetParam();
+  TestApp t({.environment = c.environment});
+  if (c.prepare) c.prepare(t);
+  t.startToMainScreen();
+  const int beeps = t.beeps();
+  t.key(asciiKey('q'));
+  t.key(asciiKey('y'));
+  ASSERT_TRUE(t.exited());
+  EXPECT_EQ(t.exitCode(), 0);
+  if (!*c.notice) {
+    EXPECT_EQ(t.app().exitNotice, "");
+    EXPECT_EQ(t.beeps(), beeps);
+    return;
+  }
+  const std::string file = *c.file ? t.hostPath(c.file).string() : std::string("Q:\\cfg\\vorn56.dat");
+  EXPECT_EQ(t.app().exitNotice, "settings not saved: " + file + ": " + c.notice);
+  EXPECT_EQ(t.beeps(), beeps + 1);
+}
+
+const NotSavedCase notSavedCases[] = {
+    {"Saved", {"VIRUZORE=C:\\cfg"}, [](TestApp& t) { t.makeFolder("cfg"); }, "cfg/vorn56.dat", ""},
+    {"MissingFolder", {"VIRUZORE=C:\\nothere"}, nullptr, "nothere/vorn56.dat", "No such file or directory"},
+    {"ReadOnlyFile", {"VIRUZORE=C:\\cfg"},
+     [](TestApp& t) {
+       t.writeFile("cfg/vorn56.dat", settingsWithMarker());
+       chmod(t.hostPath("cfg/vorn56.dat").c_str(), 0444);
+     },
+     "cfg/vorn56.dat", "Permission denied"},
+    {"AFolderInItsPlace", {"VIRUZORE=C:\\cfg"}, [](TestApp& t) { t.makeFolder("cfg/vorn56.dat"); },
+     "cfg/vorn56.dat", "not a regular file"},
+    {"NoSuchDrive", {"VIRUZORE=Q:\\cfg"}, nullptr, "", "no such drive"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Causes, SettingsNotSaved, ::testing::ValuesIn(notSavedCases),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace kf::test
