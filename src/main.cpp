@@ -14,7 +14,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/drive_map.h"
 #include "platform/terminal/terminal_console.h"
-#include "print/command_line_print.h"
+#include "cli/command_line_print.h"
 #include "shell/kestrafon.h"
 
 extern char** environ;

@@ -10,9 +10,10 @@
 #include "platform/dos/dos.h"
 #include "platform/key_codes.h"
 #include "platform/printer/printer_device.h"
-#include "print/page_layout.h"
-#include "print/print_job_state.h"
-#include "print/printer_output.h"
+#include "printcore/file_run.h"
+#include "printcore/page_layout.h"
+#include "printcore/print_job_state.h"
+#include "printcore/printer_output.h"
 #include "screen/screen.h"
 #include "settings/settings_block.h"
 #include "screen/program_state.h"
@@ -91,9 +92,9 @@ class PrintEngine {
   };
 
   // Job steps.
+  class JobHooks;
   FileEnd printFile();
   FileEnd printFileAgainAfterFaults();
-  FileEnd endFile(uint16_t handle);
   bool confirmFileName();
   AbortAnswer askAbortPrinting();
   void endJob(bool sendEnd, bool aborted);
@@ -154,6 +155,7 @@ class PrintEngine {
   PrinterDevice& printer_;
 
   PageLayout layout_;
+  FileRun fileRun_;
   StripDisplay strip_;
   PrintJob countJob_;
   PageLayout counter_;

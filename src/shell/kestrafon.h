@@ -16,7 +16,7 @@
 #include "platform/machine.h"
 #include "platform/printer/printer_device.h"
 #include "print/print_engine.h"
-#include "print/redirect.h"
+#include "redirect/redirect.h"
 #include "screen/screen.h"
 #include "shell/command_hooks.h"
 #include "shell/command_input.h"

@@ -1,0 +1,256 @@
+// The byte rules of printing.
+#include "printcore/page_layout.h"
+
+#include <bit>
+#include <cstring>
+
+#include "printcore/box_translation.h"
+
+namespace kf {
+
+namespace {
+constexpr size_t lineNumberBytes = 7;
+constexpr uint8_t blankRunCap = 255;
+
+// CR, the number in five columns with blanks for leading zeros, a space.
+void formatLineNumber(uint16_t lineNumber, uint8_t* to) {
+  to[0] = printByte::carriageReturn;
+  unsigned value = lineNumber;
+  for (int i = 5; i >= 1; --i, value /= 10) to[i] = static_cast<uint8_t>('0' + value % 10);
+  for (int i = 1; i < 5 && to[i] == '0'; ++i) to[i] = ' ';
+  to[6] = printByte::space;
+}
+}  // namespace
+
+static_assert(std::endian::native == std::endian::little, "line number bytes are kept in a little-endian word");
+
+// Straight into the printer's buffer; byte by byte once the printer has
+// failed, so that the fault state is that of the last byte.
+struct PageLayout::PrinterSink {
+  PrinterOutput& output;
+  void put(const uint8_t* bytes, size_t count) {
+    if (count == 0) return;
+    if (uint8_t* to = output.device().reserve(count)) {
+      std::memcpy(to, bytes, count);
+      output.device().commit(count);
+      output.printerErrorCode = printerError::none;
+      output.printerNotReady = false;
+      return;
+    }
+    for (size_t i = 0; i < count; ++i) output.sendPrinterByte(bytes[i]);
+  }
+  void put(uint8_t byte) { output.sendPrinterByte(byte); }
+};
+
+PageLayout::PageLayout(PrintJob& job, SettingsBlock& settings, PrinterOutput* output, const bool& formFeedsOff)
+    : job_(job), settings_(settings), output_(output), formFeedsOff_(formFeedsOff) {
+  for (int b = 0; b < 256; ++b) translation_[b] = static_cast<uint8_t>(b);
+  // The text of number 0, so that number 1 comes by the units digit too.
+  uint8_t zero[8] = {};
+  formatLineNumber(0, zero);
+  std::memcpy(&lineNumberBytes_, zero, sizeof zero);
+}
+
+void PageLayout::beginFile() { translation_ = boxTranslationTable(settings_.boxChars); }
+
+void PageLayout::beforeFirstByte() {
+  if (counting() || settings_.lineNumbersOn != 1) return;
+  if (job_.skippingPages)
+    ++job_.lineNumber;
+  else
+    sendLineNumber();
+}
+
+PageLayout::Rules PageLayout::rulesFor(uint8_t mode) const {
+  Rules r;
+  r.mode = mode;
+  r.filter = mode != 0 && settings_.filterOn == 1;
+  r.blankRuns = limitsBlankLines(mode);
+  r.blankLimit = blankLineLimit(mode);
+  r.numbered = !counting() && settings_.lineNumbersOn == 1;
+  r.linesPerPage = mode == 0 ? settings_.pageLength : static_cast<uint16_t>(settings_.pageLength - settings_.pageMarginLines);
+  r.translation = settings_.userBoxSet == 1 ? &translation_ : nullptr;
+  return r;
+}
+
+size_t PageLayout::handleBytes(const uint8_t* bytes, size_t count) {
+  if (count == 0) return 0;
+  const Rules rules = rulesFor(settings_.pmode);
+  settings_.linesPerPage = rules.linesPerPage;
+  jobEnded_ = false;
+  size_t done = 0;
+  while (done < count && !jobEnded_) {
+    const TranslatedBlock block(bytes + done, count - done, rules.translation);
+    size_t i = 0;
+    while (i < block.length() && !jobEnded_) {
+      // The sink is chosen again after every page break: the start page
+      // of a range may just have begun.
+      if (output_ && !job_.skippingPages) {
+        PrinterSink sink{*output_};
+        i += takeUntilPageBreak(rules, block.bytes() + i, block.length() - i, sink);
+      } else {
+        DiscardSink sink;
+        i += takeUntilPageBreak(rules, block.bytes() + i, block.length() - i, sink);
+      }
+    }
+    done += i;
+  }
+  job_.lastFileByte = bytes[done - 1];
+  return done;
+}
+
+template <class Sink>
+size_t PageLayout::takeUntilPageBreak(const Rules& rules, const uint8_t* bytes, size_t count, Sink& sink) {
+  pageBroke_ = false;
+  size_t i = 0;
+  while (i < count) {
+    if (isPlainByte(bytes[i])) {
+      // Up to the byte that ends the line: the rest starts a new line,
+      // perhaps on a new page.
+      const PlainRun run = scanPlainRun(bytes + i, count - i, lastCountedColumn + 1u - job_.columnCount);
+      i += takePlain(rules, bytes + i, run.length, run.endsBlankRun, sink);
+    } else if (!takeControl(rules, bytes[i++], sink)) {
+      jobEnded_ = true;
+      break;
+    }
+    if (pageBroke_ || jobEnded_) break;
+  }
+  return i;
+}
+
+template <class Sink>
+size_t PageLayout::takePlain(const Rules& rules, const uint8_t* bytes, size_t count, bool endsBlankRun, Sink& sink) {
+  if (rules.blankRuns && endsBlankRun && count > 0) job_.blankLineRun = 0;
+  pageBroke_ = false;
+  size_t taken = 0;
+  while (taken < count) {
+    const size_t room = lastCountedColumn + 1u - job_.columnCount;
+    const size_t piece = count - taken < room ? count - taken : room;
+    sink.put(bytes + taken, piece);
+    taken += piece;
+    if (piece < room) {
+      job_.columnCount = static_cast<uint8_t>(job_.columnCount + piece);
+      break;
+    }
+    // The 81st column ends the line.
+    job_.columnCount = 0;
+    if (!lineEnd(rules)) {
+      jobEnded_ = true;
+      break;
+    }
+    if (pageBroke_) break;
+  }
+  return taken;
+}
+
+template <class Sink>
+bool PageLayout::takeControl(const Rules& rules, uint8_t byte, Sink& sink) {
+  if (rules.mode == 0 && byte == printByte::formFeed) {
+    job_.pageLineCount = 0;
+    job_.columnCount = 0;
+    sink.put(byte);
+    return breakPage();
+  }
+  if (rules.filter && isFilteredControl(byte)) return true;
+  if (rules.blankRuns) {
+    if (byte == printByte::lineFeed) {
+      job_.columnCount = 0;
+      if (job_.blankLineRun < blankRunCap) ++job_.blankLineRun;
+      if (job_.blankLineRun > rules.blankLimit) return true;
+    } else if (byte != printByte::carriageReturn) {
+      job_.blankLineRun = 0;
+    }
+  }
+  // A carriage return at the start of a line would only print nothing.
+  if (job_.columnCount != 0 || byte != printByte::carriageReturn) sink.put(byte);
+  if (byte == printByte::lineFeed && rules.numbered) {
+    if (job_.skippingPages)
+      ++job_.lineNumber;
+    else
+      sendLineNumber();
+  }
+  bool endsLine = byte == printByte::lineFeed;
+  if (++job_.columnCount > lastCountedColumn) endsLine = true;
+  if (endsLine) {
+    job_.columnCount = 0;
+    if (!lineEnd(rules)) return false;
+  }
+  if (byte == printByte::formFeed && rules.mode == 1) {
+    job_.pageLineCount = 0;
+    return breakPage();
+  }
+  return true;
+}
+
+bool PageLayout::lineEnd(const Rules& rules) {
+  ++job_.pageLineCount;
+  if (job_.pageLineCount < rules.linesPerPage) return true;
+  job_.pageLineCount = 0;
+  return breakPage();
+}
+
+bool PageLayout::breakPage() {
+  pageBroke_ = true;
+  if (counting()) {
+    ++job_.pageNumber;
+    if (display_) display_->showPage(job_.pageNumber);
+    return true;
+  }
+  const bool wasSkipping = job_.skippingPages;
+  if (job_.pageNumber + 1 >= job_.startPage) job_.skippingPages = false;
+  if (job_.rangeActive && job_.lastPage <= job_.pageNumber) job_.stopAfterPage = true;
+  ++job_.pageNumber;
+  if (display_) display_->showPage(job_.pageNumber);
+  if (wasSkipping && !job_.skippingPages) {
+    // The start page begins on the sheet that holds the header.
+    if (settings_.headerOff != 1) job_.pageLineCount = 6;
+    if (settings_.lineNumbersOn == 1) sendLineNumber();
+  } else if (!formFeedsOff_ && !job_.skippingPages && settings_.pmode != 0) {
+    output_->sendFormFeedCode();
+  }
+  return !job_.stopAfterPage;
+}
+
+uint64_t PageLayout::lineNumberText(uint16_t number) {
+  // Mostly the number after the last one: only the units digit changes.
+  constexpr unsigned unitsShift = 5 * 8;
+  if (number == static_cast<uint16_t>(lineNumberShown_ + 1) && number != 0 &&
+      (lineNumberBytes_ >> unitsShift & 0xFF) != '9') {
+    lineNumberBytes_ += uint64_t{1} << unitsShift;
+  } else {
+    uint8_t bytes[8] = {};
+    formatLineNumber(number, bytes);
+    std::memcpy(&lineNumberBytes_, bytes, sizeof bytes);
+  }
+  lineNumberShown_ = number;
+  return lineNumberBytes_;
+}
+
+void PageLayout::sendLineNumber() {
+  if (!output_) return;
+  const uint16_t number = job_.lineNumber++;
+  const uint64_t text = lineNumberText(number);
+  if (!job_.skippingPages) {
+    if (uint8_t* to = output_->device().reserve(sizeof text)) {
+      // Every byte is written: the fault state is that of a good byte.
+      std::memcpy(to, &text, sizeof text);  // the eighth byte is not committed
+      output_->device().commit(lineNumberBytes);
+      output_->printerErrorCode = printerError::none;
+      output_->printerNotReady = false;
+      return;
+    }
+  }
+  // The printer has failed: byte by byte, the digits by the character
+  // output, which reports nothing.
+  uint8_t bytes[sizeof text];
+  std::memcpy(bytes, &text, sizeof text);
+  output_->sendPrinterByte(bytes[0]);
+  for (size_t i = 1; i + 1 < lineNumberBytes; ++i) output_->sendCharacter(bytes[i]);
+  output_->sendPrinterByte(bytes[lineNumberBytes - 1]);
+}
+
+// The page count runs the rules of each mode over one shared scan.
+template size_t PageLayout::takePlain(const Rules&, const uint8_t*, size_t, bool, DiscardSink&);
+template bool PageLayout::takeControl(const Rules&, uint8_t, DiscardSink&);
+
+}  // namespace kf
