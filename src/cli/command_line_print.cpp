@@ -156,7 +156,7 @@ class CommandLineJob {
    private:
     HostFile& file_;
   };
-  struct Hooks : FileRunHooks {
+  struct Hooks final : FileRunHooks {
     size_t bytesPerLook() const override { return FileRun::chunkSize; }
     bool retryAfterFault() override { return false; }
   };

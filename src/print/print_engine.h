@@ -11,6 +11,7 @@
 #include "platform/key_codes.h"
 #include "platform/printer/printer_device.h"
 #include "printcore/file_run.h"
+#include "printcore/page_count.h"
 #include "printcore/page_layout.h"
 #include "printcore/print_job_state.h"
 #include "printcore/printer_output.h"
@@ -87,8 +88,7 @@ class PrintEngine {
     Screen& screen_;
     int row_;
     uint8_t attr_;
-    uint64_t wraps_ = 0;
-    uint16_t last_ = 1;
+    PageTally tally_;
   };
 
   // Job steps.

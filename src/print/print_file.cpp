@@ -34,9 +34,8 @@ void PrintEngine::StripDisplay::showPage(uint16_t pageNumber) {
 }
 
 void PrintEngine::PreviewDisplay::showPage(uint16_t pageNumber) {
-  if (pageNumber < last_) ++wraps_;
-  last_ = pageNumber;
-  const uint64_t pages = (wraps_ << 16) + pageNumber;
+  tally_.showPage(pageNumber);
+  const uint64_t pages = tally_.pages();
   const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = attr_;
   putDigits(screen_, row_, 45, static_cast<uint32_t>(pages > mostShown ? mostShown : pages), true);
@@ -109,7 +108,7 @@ class DosSource : public PrintSource {
 
 // The screen job's side of a file: it looks after every byte, writes the
 // printer out at every page, asks at a fault and hears Esc.
-class PrintEngine::JobHooks : public FileRunHooks {
+class PrintEngine::JobHooks final : public FileRunHooks {
  public:
   explicit JobHooks(PrintEngine& engine) : engine_(engine), pageWritten_(engine.job.pageNumber) {}
   size_t bytesPerLook() const override { return 1; }

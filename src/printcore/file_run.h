@@ -4,6 +4,8 @@
 // file through the page layout in chunks, and the form-feed code at its
 // end. What the two do differently is asked of a FileRunHooks: the
 // progress, the printer-fault question and the Esc check.
+#include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,6 +42,8 @@ struct HeaderFacts {
 
 enum class EscAnswer : uint8_t { goOn, endFile, endJob };
 
+// A caller's hooks derive from this class and are final, so that the
+// looks after every byte of the screen job cost no call.
 class FileRunHooks {
  public:
   virtual ~FileRunHooks() = default;
@@ -71,12 +75,17 @@ class FileRun {
   FileRun(PrintJob& job, const SettingsBlock& settings, PrinterOutput& output, PrinterDevice& printer,
           PageLayout& layout);
 
-  FileRunEnd run(PrintSource& source, const HeaderFacts& header, FileRunHooks& hooks);
+  template <std::derived_from<FileRunHooks> Hooks>
+  FileRunEnd run(PrintSource& source, const HeaderFacts& header, Hooks& hooks);
 
  private:
-  void sendHeader(const HeaderFacts& header);
+  // The counters a file starts with, and its header box.
+  void begin(const HeaderFacts& header);
+  // Before the first byte: the kind of text, the first line number.
+  void beforeFirstByte(size_t count);
   // The end of a file that ended or that the user ended: its form-feed code.
   FileRunEnd endFile();
+  FileRunEnd abortJob();
 
   PrintJob& job_;
   const SettingsBlock& settings_;
@@ -85,5 +94,42 @@ class FileRun {
   PageLayout& layout_;
   std::unique_ptr<uint8_t[]> buffer_;
 };
+
+template <std::derived_from<FileRunHooks> Hooks>
+FileRunEnd FileRun::run(PrintSource& source, const HeaderFacts& header, Hooks& hooks) {
+  begin(header);
+  const size_t step = std::max<size_t>(hooks.bytesPerLook(), 1);
+  const std::optional<uint64_t> size = source.size();
+  uint64_t left = size ? *size : UINT64_MAX;
+  bool firstByte = true;
+  while (left > 0) {
+    const std::optional<size_t> got = source.read(buffer_.get(), static_cast<size_t>(std::min<uint64_t>(chunkSize, left)));
+    if (!got) return FileRunEnd::readFailed;
+    if (*got == 0) break;
+    left -= *got;
+    if (firstByte) {
+      beforeFirstByte(*got);
+      firstByte = false;
+    }
+    for (size_t at = 0; at < *got;) {
+      const size_t want = std::min(step, *got - at);
+      const size_t taken = layout_.handleBytes(buffer_.get() + at, want);
+      at += taken;
+      if (taken < want || job_.stopAfterPage) return FileRunEnd::endJob;
+      hooks.progress();
+      if (output_.printerErrorCode != printerError::none)
+        return hooks.retryAfterFault() ? FileRunEnd::restart : FileRunEnd::gaveUp;
+      switch (hooks.escapeCheck()) {
+        case EscAnswer::goOn:
+          break;
+        case EscAnswer::endFile:
+          return endFile();
+        case EscAnswer::endJob:
+          return abortJob();
+      }
+    }
+  }
+  return endFile();
+}
 
 }  // namespace kf

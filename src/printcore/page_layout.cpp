@@ -29,7 +29,10 @@ static_assert(std::endian::native == std::endian::little, "line number bytes are
 struct PageLayout::PrinterSink {
   PrinterOutput& output;
   void put(const uint8_t* bytes, size_t count) {
-    if (count == 0) return;
+    if (count <= 1) {
+      if (count == 1) put(*bytes);
+      return;
+    }
     if (uint8_t* to = output.device().reserve(count)) {
       std::memcpy(to, bytes, count);
       output.device().commit(count);
@@ -51,7 +54,11 @@ PageLayout::PageLayout(PrintJob& job, SettingsBlock& settings, PrinterOutput* ou
   std::memcpy(&lineNumberBytes_, zero, sizeof zero);
 }
 
-void PageLayout::beginFile() { translation_ = boxTranslationTable(settings_.boxChars); }
+void PageLayout::beginFile() {
+  translation_ = boxTranslationTable(settings_.boxChars);
+  rules_ = rulesFor(settings_.pmode);
+  settings_.linesPerPage = rules_.linesPerPage;
+}
 
 void PageLayout::beforeFirstByte() {
   if (counting() || settings_.lineNumbersOn != 1) return;
@@ -61,23 +68,21 @@ void PageLayout::beforeFirstByte() {
     sendLineNumber();
 }
 
-PageLayout::Rules PageLayout::rulesFor(uint8_t mode) const {
-  Rules r;
-  r.mode = mode;
-  r.filter = mode != 0 && settings_.filterOn == 1;
-  r.blankRuns = limitsBlankLines(mode);
-  r.blankLimit = blankLineLimit(mode);
-  r.numbered = !counting() && settings_.lineNumbersOn == 1;
-  r.linesPerPage = mode == 0 ? settings_.pageLength : static_cast<uint16_t>(settings_.pageLength - settings_.pageMarginLines);
-  r.translation = settings_.userBoxSet == 1 ? &translation_ : nullptr;
-  return r;
+size_t PageLayout::handleByte(uint8_t byte) {
+  job_.lastFileByte = byte;
+  if (rules_.translation) byte = (*rules_.translation)[byte];
+  if (output_ && !job_.skippingPages) {
+    PrinterSink sink{*output_};
+    takeByte(rules_, byte, sink);
+  } else {
+    DiscardSink sink;
+    takeByte(rules_, byte, sink);
+  }
+  return 1;  // taken also when the job ends on it, as the last byte of a block is
 }
 
-size_t PageLayout::handleBytes(const uint8_t* bytes, size_t count) {
-  if (count == 0) return 0;
-  const Rules rules = rulesFor(settings_.pmode);
-  settings_.linesPerPage = rules.linesPerPage;
-  jobEnded_ = false;
+size_t PageLayout::handleBlock(const uint8_t* bytes, size_t count) {
+  const Rules& rules = rules_;
   size_t done = 0;
   while (done < count && !jobEnded_) {
     const TranslatedBlock block(bytes + done, count - done, rules.translation);
@@ -116,31 +121,6 @@ size_t PageLayout::takeUntilPageBreak(const Rules& rules, const uint8_t* bytes, 
     if (pageBroke_ || jobEnded_) break;
   }
   return i;
-}
-
-template <class Sink>
-size_t PageLayout::takePlain(const Rules& rules, const uint8_t* bytes, size_t count, bool endsBlankRun, Sink& sink) {
-  if (rules.blankRuns && endsBlankRun && count > 0) job_.blankLineRun = 0;
-  pageBroke_ = false;
-  size_t taken = 0;
-  while (taken < count) {
-    const size_t room = lastCountedColumn + 1u - job_.columnCount;
-    const size_t piece = count - taken < room ? count - taken : room;
-    sink.put(bytes + taken, piece);
-    taken += piece;
-    if (piece < room) {
-      job_.columnCount = static_cast<uint8_t>(job_.columnCount + piece);
-      break;
-    }
-    // The 81st column ends the line.
-    job_.columnCount = 0;
-    if (!lineEnd(rules)) {
-      jobEnded_ = true;
-      break;
-    }
-    if (pageBroke_) break;
-  }
-  return taken;
 }
 
 template <class Sink>
@@ -250,7 +230,6 @@ void PageLayout::sendLineNumber() {
 }
 
 // The page count runs the rules of each mode over one shared scan.
-template size_t PageLayout::takePlain(const Rules&, const uint8_t*, size_t, bool, DiscardSink&);
 template bool PageLayout::takeControl(const Rules&, uint8_t, DiscardSink&);
 
 }  // namespace kf
