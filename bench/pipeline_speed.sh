@@ -5,8 +5,9 @@
 # Redirect (both through build/screen_job_speed). The builds' runs
 # alternate and the medians are compared: fails when the second build takes
 # more than 1.1 times what the first takes for any of them. Then, on 200 MB
-# of short numbered lines (`seq`), the second build's print is compared with
-# a plain copy by dd: fails beyond twice its time.
+# of short lines (about 19 characters, a tab in most) printed with line
+# numbers, both builds' print is compared with a plain copy by dd: fails
+# when the second takes more than twice dd's time.
 #
 #   bench/pipeline_speed.sh BEFORE_BUILD [AFTER_BUILD] [SIZE_MB] [RUNS]
 #     (defaults: AFTER_BUILD build/, 200 MB, 5 runs; each build folder holds
@@ -24,7 +25,7 @@ for build in "$before" "$after"; do
     [ -x "$build/$program" ] || { echo "missing $build/$program" >&2; exit 2; }
   done
 done
-for tool in awk dd seq head sort; do command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }; done
+for tool in awk dd sort; do command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }; done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/kestrafon-pipeline-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -51,8 +52,21 @@ awk -v bytes="$((size_mb * 1024 * 1024))" 'BEGIN {
     total += length(line) + 1;
   }
 }' > text.txt
-seq 1 100000000 | head -c "$((size_mb * 1024 * 1024))" > numbers.txt
-cat text.txt numbers.txt > /dev/null  # into the page cache for every command alike
+awk -v bytes="$((size_mb * 1024 * 1024))" 'BEGIN {
+  srand(5);
+  n = split("int char return if else for while value count page line buffer printer file size the of", w, " ");
+  total = 0;
+  while (total < bytes) {
+    k = 1 + int(rand() * 6); line = "";
+    for (i = 0; i < k; i++) line = line (i ? " " : "") w[1 + int(rand() * n)];
+    r = rand();
+    if (r < 0.5) line = "\t" line; else if (r < 0.8) line = w[1 + int(rand() * n)] "\t" line;
+    if (total + length(line) + 1 > bytes) line = substr(line, 1, bytes - total - 1);
+    print line;
+    total += length(line) + 1;
+  }
+}' > short.txt
+cat text.txt short.txt > /dev/null  # into the page cache for every command alike
 
 # Seconds of one command (its output thrown away).
 seconds() {
@@ -102,16 +116,21 @@ for job in print count screen redirect; do
   esac
 done
 
-: > k.times; : > d.times
+: > before.times; : > after.times; : > d.times
 for ((i = 1; i <= runs; i++)); do
-  seconds "$after/kestrafon" --print numbers.txt --pmode 2 --line-numbers --output out >> k.times
+  for side in before after; do
+    build="$before"; [ "$side" = after ] && build="$after"
+    rm -f out
+    seconds "$build/kestrafon" --print short.txt --pmode 2 --line-numbers --output out >> "$side.times"
+  done
   rm -f out
-  seconds dd if=numbers.txt of=out bs=22800 status=none >> d.times
-  rm -f out
+  seconds dd if=short.txt of=out bs=22800 status=none >> d.times
 done
-k=$(median < k.times); d=$(median < d.times)
-awk -v k="$k" -v d="$d" -v mb="$size_mb" 'BEGIN {
-  printf "numbers.txt (seq), %d MB: print --pmode 2 -n %.3f s, dd bs=22800 %.3f s, ratio %.2f\n", mb, k, d, k / d;
-  exit (k > 2 * d) ? 1 : 0
+rm -f out
+b=$(median < before.times); a=$(median < after.times); d=$(median < d.times)
+awk -v b="$b" -v a="$a" -v d="$d" -v mb="$size_mb" 'BEGIN {
+  printf "short.txt, %d MB: --print --pmode 2 -n before %.3f s, after %.3f s (ratio %.3f); dd bs=22800 %.3f s\n", mb, b, a, a / b, d;
+  printf "  print against dd: before %.2f, after %.2f\n", b / d, a / d;
+  exit (a > 2 * d) ? 1 : 0
 }' || { echo "  FAIL: the print takes more than twice the time of dd"; ok=0; }
 if [ "$ok" = 1 ]; then echo ok; else exit 1; fi

@@ -30,6 +30,7 @@ void PageCounter::add(const uint8_t* bytes, size_t count) {
       // One scan for all four modes: a plain byte is plain in every one.
       const PlainRun run = scanPlainRun(from + i, length - i, length - i);
       if (run.length > 0) {
+#pragma GCC unroll 4
         for (size_t m = 0; m < modes; ++m)
           for (size_t taken = 0; taken < run.length;)
             taken += layouts_[m].takePlain(rules[m], from + i + taken, run.length - taken, run.endsBlankRun, sink);
@@ -37,6 +38,7 @@ void PageCounter::add(const uint8_t* bytes, size_t count) {
       }
       if (i < length) {
         const uint8_t control = from[i++];
+#pragma GCC unroll 4
         for (size_t m = 0; m < modes; ++m) layouts_[m].takeControl(rules[m], control, sink);
       }
     }

@@ -8,22 +8,6 @@
 
 namespace kf {
 
-namespace {
-constexpr size_t lineNumberBytes = 7;
-constexpr uint8_t blankRunCap = 255;
-
-// CR, the number in five columns with blanks for leading zeros, a space.
-void formatLineNumber(uint16_t lineNumber, uint8_t* to) {
-  to[0] = printByte::carriageReturn;
-  unsigned value = lineNumber;
-  for (int i = 5; i >= 1; --i, value /= 10) to[i] = static_cast<uint8_t>('0' + value % 10);
-  for (int i = 1; i < 5 && to[i] == '0'; ++i) to[i] = ' ';
-  to[6] = printByte::space;
-}
-}  // namespace
-
-static_assert(std::endian::native == std::endian::little, "line number bytes are kept in a little-endian word");
-
 // Straight into the printer's buffer; byte by byte once the printer has
 // failed, so that the fault state is that of the last byte.
 struct PageLayout::PrinterSink {
@@ -34,7 +18,10 @@ struct PageLayout::PrinterSink {
       return;
     }
     if (uint8_t* to = output.device().reserve(count)) {
-      std::memcpy(to, bytes, count);
+      // Words of eight, not a call: most runs are a short line.
+      size_t i = 0;
+      for (; i + 8 <= count; i += 8) std::memcpy(to + i, bytes + i, 8);
+      for (; i < count; ++i) to[i] = bytes[i];
       output.device().commit(count);
       output.printerErrorCode = printerError::none;
       output.printerNotReady = false;
@@ -66,6 +53,11 @@ void PageLayout::beforeFirstByte() {
     ++job_.lineNumber;
   else
     sendLineNumber();
+}
+
+template <class Sink>
+bool PageLayout::takeControlOutOfLine(const Rules& rules, uint8_t byte, Sink& sink) {
+  return takeControl(rules, byte, sink);
 }
 
 size_t PageLayout::handleByte(uint8_t byte) {
@@ -123,52 +115,6 @@ size_t PageLayout::takeUntilPageBreak(const Rules& rules, const uint8_t* bytes, 
   return i;
 }
 
-template <class Sink>
-bool PageLayout::takeControl(const Rules& rules, uint8_t byte, Sink& sink) {
-  if (rules.mode == 0 && byte == printByte::formFeed) {
-    job_.pageLineCount = 0;
-    job_.columnCount = 0;
-    sink.put(byte);
-    return breakPage();
-  }
-  if (rules.filter && isFilteredControl(byte)) return true;
-  if (rules.blankRuns) {
-    if (byte == printByte::lineFeed) {
-      job_.columnCount = 0;
-      if (job_.blankLineRun < blankRunCap) ++job_.blankLineRun;
-      if (job_.blankLineRun > rules.blankLimit) return true;
-    } else if (byte != printByte::carriageReturn) {
-      job_.blankLineRun = 0;
-    }
-  }
-  // A carriage return at the start of a line would only print nothing.
-  if (job_.columnCount != 0 || byte != printByte::carriageReturn) sink.put(byte);
-  if (byte == printByte::lineFeed && rules.numbered) {
-    if (job_.skippingPages)
-      ++job_.lineNumber;
-    else
-      sendLineNumber();
-  }
-  bool endsLine = byte == printByte::lineFeed;
-  if (++job_.columnCount > lastCountedColumn) endsLine = true;
-  if (endsLine) {
-    job_.columnCount = 0;
-    if (!lineEnd(rules)) return false;
-  }
-  if (byte == printByte::formFeed && rules.mode == 1) {
-    job_.pageLineCount = 0;
-    return breakPage();
-  }
-  return true;
-}
-
-bool PageLayout::lineEnd(const Rules& rules) {
-  ++job_.pageLineCount;
-  if (job_.pageLineCount < rules.linesPerPage) return true;
-  job_.pageLineCount = 0;
-  return breakPage();
-}
-
 bool PageLayout::breakPage() {
   pageBroke_ = true;
   if (counting()) {
@@ -191,35 +137,15 @@ bool PageLayout::breakPage() {
   return !job_.stopAfterPage;
 }
 
-uint64_t PageLayout::lineNumberText(uint16_t number) {
-  // Mostly the number after the last one: only the units digit changes.
-  constexpr unsigned unitsShift = 5 * 8;
-  if (number == static_cast<uint16_t>(lineNumberShown_ + 1) && number != 0 &&
-      (lineNumberBytes_ >> unitsShift & 0xFF) != '9') {
-    lineNumberBytes_ += uint64_t{1} << unitsShift;
-  } else {
-    uint8_t bytes[8] = {};
-    formatLineNumber(number, bytes);
-    std::memcpy(&lineNumberBytes_, bytes, sizeof bytes);
-  }
-  lineNumberShown_ = number;
-  return lineNumberBytes_;
+void PageLayout::formatLineNumber(uint16_t lineNumber, uint8_t* to) {
+  to[0] = printByte::carriageReturn;
+  unsigned value = lineNumber;
+  for (int i = 5; i >= 1; --i, value /= 10) to[i] = static_cast<uint8_t>('0' + value % 10);
+  for (int i = 1; i < 5 && to[i] == '0'; ++i) to[i] = ' ';
+  to[6] = printByte::space;
 }
 
-void PageLayout::sendLineNumber() {
-  if (!output_) return;
-  const uint16_t number = job_.lineNumber++;
-  const uint64_t text = lineNumberText(number);
-  if (!job_.skippingPages) {
-    if (uint8_t* to = output_->device().reserve(sizeof text)) {
-      // Every byte is written: the fault state is that of a good byte.
-      std::memcpy(to, &text, sizeof text);  // the eighth byte is not committed
-      output_->device().commit(lineNumberBytes);
-      output_->printerErrorCode = printerError::none;
-      output_->printerNotReady = false;
-      return;
-    }
-  }
+void PageLayout::sendLineNumberByBytes(uint64_t text) {
   // The printer has failed: byte by byte, the digits by the character
   // output, which reports nothing.
   uint8_t bytes[sizeof text];
@@ -228,8 +154,5 @@ void PageLayout::sendLineNumber() {
   for (size_t i = 1; i + 1 < lineNumberBytes; ++i) output_->sendCharacter(bytes[i]);
   output_->sendPrinterByte(bytes[lineNumberBytes - 1]);
 }
-
-// The page count runs the rules of each mode over one shared scan.
-template bool PageLayout::takeControl(const Rules&, uint8_t, DiscardSink&);
 
 }  // namespace kf

@@ -5,8 +5,10 @@
 // print, the page preview and the page count all run their bytes through
 // this one class, so they cannot disagree about where a page ends.
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "printcore/byte_rules.h"
 #include "printcore/print_job_state.h"
@@ -48,9 +50,6 @@ class PageLayout {
     jobEnded_ = false;
     return count == 1 ? handleByte(bytes[0]) : handleBlock(bytes, count);
   }
-
-  bool breakPage();
-  void sendLineNumber();
 
  private:
   friend class PageCounter;
@@ -99,14 +98,24 @@ class PageLayout {
   [[gnu::always_inline]] size_t takePlain(const Rules& rules, const uint8_t* bytes, size_t count, bool endsBlankRun, Sink& sink);
   // A control byte (below 32, not a TAB). False when the job ends here.
   template <class Sink>
-  [[gnu::noinline]] bool takeControl(const Rules& rules, uint8_t byte, Sink& sink);
+  [[gnu::always_inline]] bool takeControl(const Rules& rules, uint8_t byte, Sink& sink);
+  // The same, for the byte at a time, where controls are rare: kept out of
+  // its path.
+  template <class Sink>
+  [[gnu::noinline]] bool takeControlOutOfLine(const Rules& rules, uint8_t byte, Sink& sink);
   // One byte of either kind. False when the job ends here.
   template <class Sink>
   [[gnu::always_inline]] bool takeByte(const Rules& rules, uint8_t byte, Sink& sink);
   bool lineEnd(const Rules& rules);
+  bool breakPage();
+  void sendLineNumber();
   // The seven bytes of a line number (CR, five columns, space) in the low
   // bytes of a word.
+  static constexpr size_t lineNumberBytes = 7;
   uint64_t lineNumberText(uint16_t number);
+  // CR, the number in five columns with blanks for leading zeros, a space.
+  static void formatLineNumber(uint16_t lineNumber, uint8_t* to);
+  void sendLineNumberByBytes(uint64_t text);
 
   PrintJob& job_;
   SettingsBlock& settings_;
@@ -149,9 +158,88 @@ inline size_t PageLayout::takePlain(const Rules& rules, const uint8_t* bytes, si
 
 template <class Sink>
 inline bool PageLayout::takeByte(const Rules& rules, uint8_t byte, Sink& sink) {
-  if (!isPlainByte(byte)) return takeControl(rules, byte, sink);
+  if (!isPlainByte(byte)) return takeControlOutOfLine(rules, byte, sink);
   takePlain(rules, &byte, 1, byte != printByte::space, sink);
   return !jobEnded_;
+}
+
+template <class Sink>
+inline bool PageLayout::takeControl(const Rules& rules, uint8_t byte, Sink& sink) {
+  if (rules.mode == 0 && byte == printByte::formFeed) {
+    job_.pageLineCount = 0;
+    job_.columnCount = 0;
+    sink.put(byte);
+    return breakPage();
+  }
+  if (rules.filter && isFilteredControl(byte)) return true;
+  if (rules.blankRuns) {
+    if (byte == printByte::lineFeed) {
+      job_.columnCount = 0;
+      if (job_.blankLineRun < 255) ++job_.blankLineRun;
+      if (job_.blankLineRun > rules.blankLimit) return true;
+    } else if (byte != printByte::carriageReturn) {
+      job_.blankLineRun = 0;
+    }
+  }
+  // A carriage return at the start of a line would only print nothing.
+  if (job_.columnCount != 0 || byte != printByte::carriageReturn) sink.put(byte);
+  if (byte == printByte::lineFeed && rules.numbered) {
+    if (job_.skippingPages)
+      ++job_.lineNumber;
+    else
+      sendLineNumber();
+  }
+  bool endsLine = byte == printByte::lineFeed;
+  if (++job_.columnCount > lastCountedColumn) endsLine = true;
+  if (endsLine) {
+    job_.columnCount = 0;
+    if (!lineEnd(rules)) return false;
+  }
+  if (byte == printByte::formFeed && rules.mode == 1) {
+    job_.pageLineCount = 0;
+    return breakPage();
+  }
+  return true;
+}
+
+inline bool PageLayout::lineEnd(const Rules& rules) {
+  ++job_.pageLineCount;
+  if (job_.pageLineCount < rules.linesPerPage) return true;
+  job_.pageLineCount = 0;
+  return breakPage();
+}
+
+static_assert(std::endian::native == std::endian::little, "line number bytes are kept in a little-endian word");
+
+inline uint64_t PageLayout::lineNumberText(uint16_t number) {
+  // Mostly the number after the last one: only the units digit changes.
+  constexpr unsigned unitsShift = 5 * 8;
+  if (number == static_cast<uint16_t>(lineNumberShown_ + 1) && number != 0 &&
+      (lineNumberBytes_ >> unitsShift & 0xFF) != '9') {
+    lineNumberBytes_ += uint64_t{1} << unitsShift;
+  } else {
+    uint8_t bytes[8] = {};
+    formatLineNumber(number, bytes);
+    std::memcpy(&lineNumberBytes_, bytes, sizeof bytes);
+  }
+  lineNumberShown_ = number;
+  return lineNumberBytes_;
+}
+
+inline void PageLayout::sendLineNumber() {
+  if (!output_) return;
+  const uint64_t text = lineNumberText(job_.lineNumber++);
+  if (!job_.skippingPages) {
+    if (uint8_t* to = output_->device().reserve(sizeof text)) {
+      // Every byte is written: the fault state is that of a good byte.
+      std::memcpy(to, &text, sizeof text);  // the eighth byte is not committed
+      output_->device().commit(lineNumberBytes);
+      output_->printerErrorCode = printerError::none;
+      output_->printerNotReady = false;
+      return;
+    }
+  }
+  sendLineNumberByBytes(text);
 }
 
 }  // namespace kf
