@@ -33,7 +33,8 @@ void PageCounter::add(const uint8_t* bytes, size_t count) {
 #pragma GCC unroll 4
         for (size_t m = 0; m < modes; ++m)
           for (size_t taken = 0; taken < run.length;)
-            taken += layouts_[m].takePlain(rules[m], from + i + taken, run.length - taken, run.endsBlankRun, sink);
+            taken += layouts_[m].takePlain(rules[m], from + i + taken, run.length - taken, run.endsBlankRun, sink,
+                                            run.length - taken);
         i += run.length;
       }
       if (i < length) {

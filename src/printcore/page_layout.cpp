@@ -12,16 +12,28 @@ namespace kf {
 // failed, so that the fault state is that of the last byte.
 struct PageLayout::PrinterSink {
   PrinterOutput& output;
-  void put(const uint8_t* bytes, size_t count) {
+  // `readable`: how many bytes from `bytes` may be read (at least count).
+  void put(const uint8_t* bytes, size_t count, size_t readable) {
     if (count <= 1) {
       if (count == 1) put(*bytes);
       return;
     }
-    if (uint8_t* to = output.device().reserve(count)) {
-      // Words of eight, not a call: most runs are a short line.
-      size_t i = 0;
-      for (; i + 8 <= count; i += 8) std::memcpy(to + i, bytes + i, 8);
-      for (; i < count; ++i) to[i] = bytes[i];
+    constexpr size_t block = 16;
+    const size_t blocks = (count + block - 1) / block * block;
+    if (uint8_t* to = output.device().reserve(blocks)) {
+#if defined(__SSE2__)
+      if (readable >= blocks) {
+        // Whole blocks, not a call: the few bytes beyond the run are read
+        // from the same buffer and written into the reserved room only.
+        for (size_t i = 0; i < blocks; i += block)
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
+      } else {
+        std::memcpy(to, bytes, count);
+      }
+#else
+      std::memcpy(to, bytes, count);
+#endif
       output.device().commit(count);
       output.printerErrorCode = printerError::none;
       output.printerNotReady = false;
@@ -105,7 +117,7 @@ size_t PageLayout::takeUntilPageBreak(const Rules& rules, const uint8_t* bytes, 
       // Up to the byte that ends the line: the rest starts a new line,
       // perhaps on a new page.
       const PlainRun run = scanPlainRun(bytes + i, count - i, lastCountedColumn + 1u - job_.columnCount);
-      i += takePlain(rules, bytes + i, run.length, run.endsBlankRun, sink);
+      i += takePlain(rules, bytes + i, run.length, run.endsBlankRun, sink, count - i);
     } else if (!takeControl(rules, bytes[i++], sink)) {
       jobEnded_ = true;
       break;

@@ -66,7 +66,7 @@ class PageLayout {
   // and pages before the start page).
   struct PrinterSink;
   struct DiscardSink {
-    void put(const uint8_t*, size_t) {}
+    void put(const uint8_t*, size_t, size_t) {}
     void put(uint8_t) {}
   };
 
@@ -94,8 +94,10 @@ class PageLayout {
   // Plain bytes (see isPlainByte): the columns and the line ends they make.
   // Stops after a line end that breaks the page; returns how many were taken.
   // Inlined: the screen job's byte at a time comes down to a few stores.
+  // `readable`: the bytes from `bytes` on that may be read (at least count).
   template <class Sink>
-  [[gnu::always_inline]] size_t takePlain(const Rules& rules, const uint8_t* bytes, size_t count, bool endsBlankRun, Sink& sink);
+  [[gnu::always_inline]] size_t takePlain(const Rules& rules, const uint8_t* bytes, size_t count, bool endsBlankRun,
+                                          Sink& sink, size_t readable);
   // A control byte (below 32, not a TAB). False when the job ends here.
   template <class Sink>
   [[gnu::always_inline]] bool takeControl(const Rules& rules, uint8_t byte, Sink& sink);
@@ -132,14 +134,15 @@ class PageLayout {
 };
 
 template <class Sink>
-inline size_t PageLayout::takePlain(const Rules& rules, const uint8_t* bytes, size_t count, bool endsBlankRun, Sink& sink) {
+inline size_t PageLayout::takePlain(const Rules& rules, const uint8_t* bytes, size_t count, bool endsBlankRun,
+                                     Sink& sink, size_t readable) {
   if (rules.blankRuns && endsBlankRun && count > 0) job_.blankLineRun = 0;
   pageBroke_ = false;
   size_t taken = 0;
   while (taken < count) {
     const size_t room = lastCountedColumn + 1u - job_.columnCount;
     const size_t piece = count - taken < room ? count - taken : room;
-    sink.put(bytes + taken, piece);
+    sink.put(bytes + taken, piece, readable - taken);
     taken += piece;
     if (piece < room) {
       job_.columnCount = static_cast<uint8_t>(job_.columnCount + piece);
@@ -159,7 +162,7 @@ inline size_t PageLayout::takePlain(const Rules& rules, const uint8_t* bytes, si
 template <class Sink>
 inline bool PageLayout::takeByte(const Rules& rules, uint8_t byte, Sink& sink) {
   if (!isPlainByte(byte)) return takeControlOutOfLine(rules, byte, sink);
-  takePlain(rules, &byte, 1, byte != printByte::space, sink);
+  takePlain(rules, &byte, 1, byte != printByte::space, sink, 1);
   return !jobEnded_;
 }
 
