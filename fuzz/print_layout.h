@@ -1,10 +1,10 @@
 #pragma once
 // One run of text through the byte rules of printing, in the settings and
-// page range an input chooses, by single bytes or by blocks.
+// page range an input chooses, a byte at a time or in blocks.
 #include <string>
 
 #include "fuzz_support.h"
-#include "print/page_layout.h"
+#include "printcore/page_layout.h"
 #include "print/printer_capture.h"
 
 namespace kf::fuzz {
@@ -76,18 +76,14 @@ inline LayoutOutcome runLayout(const LayoutChoice& c, const std::string& text, b
       // A job that ends on the last byte of a block takes the whole block:
       // the job says so, as the command-line print asks it.
       if (taken < n || job.stopAfterPage) break;
-    } else if (!layout.handleByte(bytes[at++])) {
-      break;
+    } else {
+      // One byte at a time, as the screen job feeds them.
+      at += layout.handleBytes(bytes + at, 1);
+      if (job.stopAfterPage) break;
     }
   }
   capture.device.close();
   return {capture.bytes(), job};
-}
-
-inline bool sameCounters(const PrintJob& a, const PrintJob& b) {
-  return a.pageNumber == b.pageNumber && a.pageLineCount == b.pageLineCount && a.columnCount == b.columnCount &&
-         a.lineNumber == b.lineNumber && a.blankLineRun == b.blankLineRun && a.skippingPages == b.skippingPages &&
-         a.stopAfterPage == b.stopAfterPage && a.lastFileByte == b.lastFileByte;
 }
 
 }  // namespace kf::fuzz

@@ -17,13 +17,12 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "print/box_translation.h"
-#include "print/page_layout.h"
-#include "print/redirect_filter.h"
+#include "printcore/box_translation.h"
+#include "printcore/byte_rules.h"
+#include "printcore/redirect_filter.h"
 
 namespace {
 
-using kf::PageLayout;
 
 struct Outcome {
   std::string out;
@@ -73,9 +72,9 @@ std::string without(const std::string& s, bool (*drop)(uint8_t)) {
   return out;
 }
 
-bool isFiltered(uint8_t b) { return PageLayout::isFilteredControl(b); }
+bool isFiltered(uint8_t b) { return kf::isFilteredControl(b); }
 bool isLineOrPage(uint8_t b) {
-  return b == PageLayout::carriageReturn || b == PageLayout::lineFeed || b == PageLayout::formFeed;
+  return b == kf::printByte::carriageReturn || b == kf::printByte::lineFeed || b == kf::printByte::formFeed;
 }
 bool isLineOrPageOrFiltered(uint8_t b) { return isLineOrPage(b) || isFiltered(b); }
 
@@ -112,7 +111,7 @@ void checkMode(const Setup& s, const std::string& text, const std::vector<size_t
                   "mode 1 drops the filtered controls and nothing else");
     return;
   }
-  KF_FUZZ_CHECK(countOf(out, PageLayout::formFeed) == 0, "modes 2 and 3 drop every form feed");
+  KF_FUZZ_CHECK(countOf(out, kf::printByte::formFeed) == 0, "modes 2 and 3 drop every form feed");
   KF_FUZZ_CHECK(isSubsequence(out, translated), "the output is the text with bytes left out");
   KF_FUZZ_CHECK(without(out, isLineOrPageOrFiltered) == without(translated, isLineOrPageOrFiltered),
                 "only line ends, form feeds and filtered controls are left out");
@@ -120,8 +119,8 @@ void checkMode(const Setup& s, const std::string& text, const std::vector<size_t
     KF_FUZZ_CHECK(without(out, isFiltered) == out, "no filtered control is left");
     KF_FUZZ_CHECK(out == without(filterOff.out, isFiltered), "the control filter only takes the controls out");
   } else {
-    const size_t droppedLf = countOf(translated, PageLayout::lineFeed) - countOf(out, PageLayout::lineFeed);
-    const size_t droppedCr = countOf(translated, PageLayout::carriageReturn) - countOf(out, PageLayout::carriageReturn);
+    const size_t droppedLf = countOf(translated, kf::printByte::lineFeed) - countOf(out, kf::printByte::lineFeed);
+    const size_t droppedCr = countOf(translated, kf::printByte::carriageReturn) - countOf(out, kf::printByte::carriageReturn);
     KF_FUZZ_CHECK(droppedLf <= droppedCr, "an LF goes only with a dropped CR");
     // Counted again on the output: CR counts, LF and blanks leave the count,
     // anything else ends the run of blank lines.
@@ -129,10 +128,10 @@ void checkMode(const Setup& s, const std::string& text, const std::vector<size_t
     unsigned run = s.blankLineRun;
     for (char c : out) {
       const auto b = static_cast<uint8_t>(c);
-      if (b == PageLayout::carriageReturn) {
+      if (b == kf::printByte::carriageReturn) {
         run = std::min(run + 1, 255u);
         KF_FUZZ_CHECK(run <= limit, "no CR is left beyond the blank-line limit");
-      } else if (b != PageLayout::lineFeed && b != PageLayout::space) {
+      } else if (b != kf::printByte::lineFeed && b != kf::printByte::space) {
         run = 0;
       }
     }

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line_print.h"
 #include "hostfs/dos.h"
 #include "hostfs/drive_map.h"
-#include "print/checked_output.h"
+#include "cli/checked_output.h"
 #include "terminal/terminal_console.h"
-#include "print/command_line_print.h"
 #include "shell/kestrafon.h"
 
 extern char** environ;

@@ -9,10 +9,12 @@
 #include "browser/browser.h"
 #include "hostfs/dos.h"
 #include "platform/key_codes.h"
+#include "printcore/file_run.h"
+#include "printcore/page_count.h"
+#include "printcore/page_layout.h"
+#include "printcore/print_job_state.h"
+#include "printcore/printer_output.h"
 #include "printer/printer_device.h"
-#include "print/page_layout.h"
-#include "print/print_job_state.h"
-#include "print/printer_output.h"
 #include "screen/outcome.h"
 #include "screen/pull_down.h"
 #include "screen/screen.h"
@@ -95,14 +97,13 @@ class PrintEngine {
     Screen& screen_;
     int row_;
     uint8_t attr_;
-    uint64_t wraps_ = 0;
-    uint16_t last_ = 1;
+    PageTally tally_;
   };
 
   // Job steps.
+  class JobHooks;
   FileEnd printFile();
   FileEnd printFileAgainAfterFaults();
-  FileEnd endFile(uint16_t handle);
   bool confirmFileName();
   AbortAnswer askAbortPrinting();
   void endJob(bool sendEnd, bool aborted);
@@ -167,6 +168,7 @@ class PrintEngine {
   PrinterDevice& printer_;
 
   PageLayout layout_;
+  FileRun fileRun_;
   StripDisplay strip_;
   PrintJob countJob_;
   PageLayout counter_;

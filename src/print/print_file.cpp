@@ -1,12 +1,11 @@
-// Printing one file of a job: the progress strip, the header box, the bytes
-// through the layout rules, and after every byte the printer fault and the
+// Printing one file of a job: the progress strip, and the file run with the
+// screen job's hooks: after every byte the printer, its fault and the
 // keyboard.
 #include <algorithm>
 #include <cstdint>
 
-#include "print/header_box.h"
+#include "printcore/header_box.h"
 #include "print/print_engine.h"
-#include "codepage/text_encoding.h"
 #include "screen/screen_state_guard.h"
 
 namespace kf {
@@ -35,9 +34,8 @@ void PrintEngine::StripDisplay::showPage(uint16_t pageNumber) {
 }
 
 void PrintEngine::PreviewDisplay::showPage(uint16_t pageNumber) {
-  if (pageNumber < last_) ++wraps_;
-  last_ = pageNumber;
-  const uint64_t pages = (wraps_ << 16) + pageNumber;
+  tally_.showPage(pageNumber);
+  const uint64_t pages = tally_.pages();
   const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = attr_;
   putDigits(screen_, row_, 45, static_cast<uint32_t>(pages > mostShown ? mostShown : pages), true);
@@ -85,18 +83,72 @@ PrintEngine::FileEnd PrintEngine::printFileAgainAfterFaults() {
   }
 }
 
-PrintEngine::FileEnd PrintEngine::endFile(uint16_t handle) {
-  dos_.close(handle);
-  printer_.markText(false);
-  if (!(settings_.pmode == 0 && job.lastFileByte == PageLayout::formFeed)) output.sendFormFeedCode();
-  return FileEnd::done;
-}
+namespace {
+// The file of the job through the DOS services.
+class DosSource : public PrintSource {
+ public:
+  DosSource(Dos& dos, uint16_t handle) : dos_(dos), handle_(handle) {}
+  std::optional<uint64_t> size() override {
+    const DosResult<uint64_t> end = dos_.seek(handle_, 0, SeekFrom::end);
+    dos_.seek(handle_, 0, SeekFrom::start);
+    if (!end.ok()) return std::nullopt;
+    return end.value;
+  }
+  std::optional<size_t> read(uint8_t* buffer, size_t count) override {
+    const DosResult<uint32_t> got = dos_.read(handle_, buffer, static_cast<uint32_t>(count));
+    if (!got.ok()) return std::nullopt;
+    return got.value;
+  }
+
+ private:
+  Dos& dos_;
+  uint16_t handle_;
+};
+}  // namespace
+
+// The screen job's side of a file: it looks after every byte, writes the
+// printer out at every page, asks at a fault and hears Esc.
+class PrintEngine::JobHooks final : public FileRunHooks {
+ public:
+  explicit JobHooks(PrintEngine& engine) : engine_(engine), pageWritten_(engine.job.pageNumber) {}
+  size_t bytesPerLook() const override { return 1; }
+  void progress() override {
+    // Written out at every page break (and when much has gathered), so
+    // that a failure shows on the page where it happened.
+    if (engine_.job.pageNumber == pageWritten_ && engine_.printer_.pending() < drainThreshold) return;
+    pageWritten_ = engine_.job.pageNumber;
+    engine_.drainPrinter(-1);  // a key that ends the wait early is heard below
+    engine_.notePrinterFailure();
+  }
+  bool retryAfterFault() override {
+    if (!engine_.askPrintErrorContinue()) return false;
+    engine_.printer_.reopen();
+    return true;
+  }
+  EscAnswer escapeCheck() override {
+    Screen& screen = engine_.screen_;
+    const std::optional<KeyCode> key = screen.keyWaiting();
+    if (!key) return EscAnswer::goOn;
+    screen.flushKeys();
+    if (*key != keys::esc) return EscAnswer::goOn;
+    switch (engine_.askAbortPrinting()) {
+      case AbortAnswer::continuePrinting:
+        return EscAnswer::goOn;
+      case AbortAnswer::thisFile:
+        return EscAnswer::endFile;
+      case AbortAnswer::allFiles:
+        return EscAnswer::endJob;
+    }
+    return EscAnswer::goOn;
+  }
+
+ private:
+  PrintEngine& engine_;
+  uint16_t pageWritten_;
+};
 
 PrintEngine::FileEnd PrintEngine::printFile() {
   screen_.flushKeys();
-  job.columnCount = 0;
-  job.lineNumber = 1;
-  job.lastFileByte = 0;  // an empty file gets its form-feed code
   const DosResult<uint16_t> file = dos_.open(nameString(), OpenMode::read);
   if (!file.ok()) {
     fileNotFoundNotice();
@@ -106,79 +158,30 @@ PrintEngine::FileEnd PrintEngine::printFile() {
   const LocalTime now = screen_.machine().now();
   const DosDateTime fileTime = dos_.getFileDateTime(handle).value;
   drawProgressStrip();
+  const std::string shown = headerBoxName(dos_, name_.data(), name_.size());
 
-  job.pageLineCount = 0;
-  layout_.beginFile();
-  if (settings_.headerOff != 1) {
-    const std::string shown = headerBoxName(dos_, name_.data(), name_.size());
-    const auto box = buildHeaderBox(reinterpret_cast<const uint8_t*>(shown.c_str()), now, fileTime,
-                                    settings_.userBoxSet == 1 ? settings_.boxChars : nullptr);
-    output.sendUnskipped(box.data(), box.size());
-    job.pageLineCount = 5;  // the sixth header line is counted at the first page break
-  }
-
-  Machine& machine = screen_.machine();
-  bool firstByte = true;
-  // The printer is written out at every page break (and when much has
-  // gathered), so that a failure shows on the page where it happened.
-  uint16_t pageWritten = job.pageNumber;
-  // Only the bytes the file holds now: a file that grows while it is
-  // printed (the printer file itself, say, when it is marked too) would
-  // otherwise never end.
-  const DosResult<uint64_t> size = dos_.seek(handle, 0, SeekFrom::end);
-  dos_.seek(handle, 0, SeekFrom::start);
-  uint64_t left = size.ok() ? size.value : UINT64_MAX;
+  DosSource source(dos_, handle);
+  JobHooks hooks(*this);
   // The key check after every byte must not wait for input.
-  const Machine::BusyScope printing(machine);
-  for (;;) {
-    const uint32_t want = static_cast<uint32_t>(std::min<uint64_t>(chunkSize, left));
-    if (want == 0) break;
-    const DosResult<uint32_t> got = dos_.read(handle, transferBuffer_.data(), want);
-    if (!got.ok()) {
-      dos_.close(handle);
+  const Machine::BusyScope printing(screen_.machine());
+  const FileRunEnd end =
+      fileRun_.run(source, {reinterpret_cast<const uint8_t*>(shown.c_str()), now, fileTime}, hooks);
+  dos_.close(handle);
+  switch (end) {
+    case FileRunEnd::done:
+      return FileEnd::done;
+    case FileRunEnd::endJob:
+      return FileEnd::endJob;
+    case FileRunEnd::aborted:
+      return FileEnd::aborted;
+    case FileRunEnd::gaveUp:
+      return FileEnd::gaveUp;
+    case FileRunEnd::restart:
+      return FileEnd::restart;
+    case FileRunEnd::readFailed:
       return FileEnd::readFailed;
-    }
-    if (got.value == 0) break;
-    left -= got.value;
-    if (firstByte) {
-      if (printer_.rendersPages()) printer_.markText(looksLikeUtf8(transferBuffer_.data(), got.value));
-      layout_.beforeFirstByte();
-      firstByte = false;
-    }
-    for (uint32_t i = 0; i < got.value; ++i) {
-      if (!layout_.handleByte(transferBuffer_[i])) {
-        dos_.close(handle);
-        return FileEnd::endJob;
-      }
-      if (job.pageNumber != pageWritten || printer_.pending() >= drainThreshold) {
-        pageWritten = job.pageNumber;
-        drainPrinter(-1);  // a key that ends the wait early is heard below
-        notePrinterFailure();
-      }
-      if (output.printerErrorCode != printerError::none) {
-        dos_.close(handle);
-        if (!askPrintErrorContinue()) return FileEnd::gaveUp;
-        printer_.reopen();
-        return FileEnd::restart;
-      }
-      const std::optional<KeyCode> key = screen_.keyWaiting();
-      if (!key) continue;
-      screen_.flushKeys();
-      if (*key != keys::esc) continue;
-      switch (askAbortPrinting()) {
-        case AbortAnswer::continuePrinting:
-          break;
-        case AbortAnswer::thisFile:
-          return endFile(handle);
-        case AbortAnswer::allFiles:
-          printer_.markText(false);
-          output.sendFormFeedCode();
-          dos_.close(handle);
-          return FileEnd::aborted;
-      }
-    }
   }
-  return endFile(handle);
+  return FileEnd::done;
 }
 
 PrintEngine::AbortAnswer PrintEngine::askAbortPrinting() {

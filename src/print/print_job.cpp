@@ -17,6 +17,7 @@ PrintEngine::PrintEngine(Screen& screen, Dos& dos, SettingsBlock& settings, Prog
       browser_(browser),
       printer_(printer),
       layout_(job, settings, &output, formFeedsOff),
+      fileRun_(job, settings, output, printer, layout_),
       strip_(screen, settings),
       counter_(countJob_, settings, nullptr, formFeedsOff) {
   layout_.setDisplay(&strip_);

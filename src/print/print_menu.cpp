@@ -1,7 +1,7 @@
 // The Print pull-down: print mode, header, printer mode selections, the
 // form-feed switch, the box set, the preview, and the print command itself.
 #include "print/print_engine.h"
-#include "print/mode_cells.h"
+#include "screen/mode_cells.h"
 #include "screen/pull_down.h"
 #include "screen/screen_state_guard.h"
 

@@ -16,7 +16,7 @@
 #include "platform/machine.h"
 #include "printer/printer_device.h"
 #include "print/print_engine.h"
-#include "print/redirect.h"
+#include "redirect/redirect.h"
 #include "screen/screen.h"
 #include "screen/outcome.h"
 #include "screen/program_state.h"

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "print/command_line_print.h"
+#include "cli/command_line_print.h"
 #include "print/engine_fixture.h"
 #include "pdf/pdf_reader.h"
 
