@@ -1,5 +1,6 @@
 #include "fileops/change_directory.h"
 
+#include "platform/dos/host_names.h"
 #include "screen/screen_state_guard.h"
 
 namespace kf {
@@ -71,7 +72,8 @@ void DirectoryChange::askForPath() {
     line.bytes[0] = maxTypedChars;
     screen_.lineInput(line.data());
     if (line.count() != 0xFF) {
-      const std::string typed(reinterpret_cast<const char*>(line.text()), line.count());
+      const std::string typed =
+          hostNameFromCp437(std::string_view(reinterpret_cast<const char*>(line.text()), line.count()));
       const std::string path = normalisedTypedPath(typed);
       if (path.empty() || !dos_.changeDirectory(path).ok())
         screen_.beep();

@@ -5,6 +5,7 @@
 // move deletes its source only after that.
 #include "fileops/file_operations.h"
 
+#include "platform/dos/host_names.h"
 #include "screen/screen_state_guard.h"
 
 namespace kf {
@@ -20,11 +21,15 @@ WalkStep FileOperations::copyOneFile() {
     screen_.flushKeys();
     if (keyAscii(*key) == esc) return WalkStep::stop;
   }
-  const std::string name = browser_.search.nameString();
-  const std::string target = targetDirectory + targetName(name);
-  showProgress(target);
+  // The list shows 8.3 names; the copy takes the name the file really has
+  // (its letter case and length, any character it holds), and both ends
+  // are reached by that name exactly, never by matching it again.
+  const DosResult<std::string> host = dos_.hostName(browser_.search.nameString());
+  const DosPath name = DosPath::entry("", host.value);
+  const DosPath target = DosPath::entry(targetDirectory, host.value);
+  showProgress(cp437FromHostName(targetDirectory + host.value));
 
-  const DosResult<uint16_t> source = dos_.open(name, OpenMode::read);
+  const DosResult<uint16_t> source = host.ok() ? dos_.open(name, OpenMode::read) : DosResult<uint16_t>{0, host.error};
   if (!source.ok()) {
     copyDiskFull = false;
     return openErrorBox(source.error);
@@ -32,7 +37,7 @@ WalkStep FileOperations::copyOneFile() {
   bool overwrite = false;
   const DosResult<uint8_t> attributes = dos_.getAttributes(target);
   if (attributes.ok()) {
-    const WalkStep step = checkExistingTarget(source.value, target, attributes.value, overwrite);
+    const WalkStep step = checkExistingTarget(source.value, name, target, attributes.value, overwrite);
     if (step != WalkStep::done) {
       dos_.close(source.value);
       return step;
@@ -61,18 +66,8 @@ WalkStep FileOperations::copyOneFile() {
   }
 }
 
-std::string FileOperations::targetName(const std::string& name) {
-  // The list shows 8.3 names; the copy takes the name the file really has
-  // (its letter case and length), so "notes.txt" does not arrive as
-  // NOTES.TXT nor a long name as its alias.
-  const DosResult<std::string> host = dos_.hostName(name);
-  if (!host.ok() || host.value.empty() || host.value.find_first_of("\\:*?") != std::string::npos) return name;
-  return host.value;
-}
-
-WalkStep FileOperations::checkExistingTarget(uint16_t source, const std::string& target, uint8_t attributes,
-                                             bool& overwrite) {
-  const std::string name = browser_.search.nameString();
+WalkStep FileOperations::checkExistingTarget(uint16_t source, const DosPath& name, const DosPath& target,
+                                             uint8_t attributes, bool& overwrite) {
   const DosResult<bool> same = dos_.sameFile(name, target);
   if (same.ok() && same.value) {
     notToItselfBox(false);
@@ -94,7 +89,7 @@ WalkStep FileOperations::checkExistingTarget(uint16_t source, const std::string&
     writeErrorBox(dosError::accessDenied);
     return WalkStep::stop;
   }
-  if (!roomForOverwrite(target)) {
+  if (!roomForOverwrite(name, target)) {
     noRoomBox();
     return WalkStep::keepMark;
   }
@@ -102,7 +97,7 @@ WalkStep FileOperations::checkExistingTarget(uint16_t source, const std::string&
   return WalkStep::done;
 }
 
-uint64_t FileOperations::sizeOf(const std::string& path, bool& ok) {
+uint64_t FileOperations::sizeOf(const DosPath& path, bool& ok) {
   const DosResult<uint16_t> file = dos_.open(path, OpenMode::read);
   ok = file.ok();
   if (!ok) return 0;
@@ -112,9 +107,9 @@ uint64_t FileOperations::sizeOf(const std::string& path, bool& ok) {
   return ok ? end.value : 0;
 }
 
-bool FileOperations::roomForOverwrite(const std::string& target) {
+bool FileOperations::roomForOverwrite(const DosPath& name, const DosPath& target) {
   bool ok = false;
-  const uint64_t sourceSize = sizeOf(browser_.search.nameString(), ok);
+  const uint64_t sourceSize = sizeOf(name, ok);
   const uint64_t targetSize = sizeOf(target, ok);
   if (!ok) {
     screen_.beep();
@@ -131,7 +126,7 @@ bool FileOperations::roomForOverwrite(const std::string& target) {
   return sourceSize <= space.value.freeBytes;
 }
 
-FileOperations::CopyEnd FileOperations::copyData(uint16_t source, const std::string& target, bool overwrite,
+FileOperations::CopyEnd FileOperations::copyData(uint16_t source, const DosPath& target, bool overwrite,
                                                  uint16_t& error) {
   const DosResult<DosDateTime> sourceStamp = dos_.getFileDateTime(source);
   std::string temporary = targetDirectory;
