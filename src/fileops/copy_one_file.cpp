@@ -116,8 +116,9 @@ bool FileOperations::roomForOverwrite(const DosPath& name, const DosPath& target
     screen_.beep();
   }
   if (sourceSize <= targetSize) return true;
-  // 64-bit free space: a disk with more than 4 GB free is common.
-  const DosResult<DiskSpace> space = dos_.freeDiskSpace(static_cast<uint8_t>(targetDrive + 1));
+  // 64-bit free space: a disk with more than 4 GB free is common. It is the
+  // target folder's: a file system mounted inside the drive has its own.
+  const DosResult<DiskSpace> space = dos_.folderFreeSpace(targetDirectory);
   if (!space.ok()) {
     screen_.beep();
     screen_.beep();

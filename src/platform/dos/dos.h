@@ -111,7 +111,12 @@ class Dos {
   DosStatus changeDirectory(const std::string& path);  // 3Bh
   DosStatus removeDirectory(const std::string& path);  // 3Ah: never ".", "..", a root or a non-empty folder
   DosStatus makeDirectory(const std::string& path);    // 39h
-  DosResult<DiskSpace> freeDiskSpace(uint8_t drive);   // 36h: drive 0 = default, 1 = A
+  // 36h: drive 0 = default, 1 = A; the file system of the drive's current
+  // directory, which need not be that of its root.
+  DosResult<DiskSpace> freeDiskSpace(uint8_t drive);
+  // The free space of the file system that holds the folder `folder` names
+  // (a folder mounted inside a drive has its own).
+  DosResult<DiskSpace> folderFreeSpace(const std::string& folder);
   // Every ready drive reports this figure instead of its host file system's,
   // so that a screen showing it is the same on every machine (tests).
   void setFixedDiskSpace(DiskSpace space);
