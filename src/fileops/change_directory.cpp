@@ -1,13 +1,14 @@
 #include "fileops/change_directory.h"
 
+#include "hostfs/host_names.h"
 #include "screen/screen_state_guard.h"
 
 namespace kf {
 
 namespace {
-// A pasted host path may be long; what does not fit on the field's row runs
-// on below it, and the full redraw that follows a change repaints that.
+// A pasted host path may be long; it scrolls in the field of the frame.
 constexpr int maxTypedChars = 200;
+constexpr int fieldLeft = 1, fieldWidth = 70;
 constexpr uint8_t fieldAttr = 0x07;
 }  // namespace
 
@@ -50,10 +51,10 @@ void DirectoryChange::askForPath() {
   screen_.pushWindow();
   screen_.drawFrame();
   screen_.printAt(21, 1, "  Enter new path: ");
-  screen_.setWindow(22, 1, 22, 70);
+  screen_.setWindow(22, fieldLeft, 22, fieldLeft + fieldWidth - 1);
   screen_.CurrentAttr = fieldAttr;
   screen_.clearWindow();
-  screen_.CursorPos = {22, 1};
+  screen_.CursorPos = {22, fieldLeft};
   screen_.locateOutput();
   screen_.setCursor();
   screen_.showUnderlineCursor();
@@ -69,9 +70,10 @@ void DirectoryChange::askForPath() {
   } else {
     LineBufferOf<maxTypedChars> line;
     line.bytes[0] = maxTypedChars;
-    screen_.lineInput(line.data());
+    screen_.lineInput(line.data(), fieldWidth);
     if (line.count() != 0xFF) {
-      const std::string typed(reinterpret_cast<const char*>(line.text()), line.count());
+      const std::string typed =
+          hostNameFromCp437(std::string_view(reinterpret_cast<const char*>(line.text()), line.count()));
       const std::string path = normalisedTypedPath(typed);
       if (path.empty() || !dos_.changeDirectory(path).ok())
         screen_.beep();

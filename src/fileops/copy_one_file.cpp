@@ -5,8 +5,8 @@
 // move deletes its source only after that.
 #include "fileops/file_operations.h"
 
+#include "hostfs/host_names.h"
 #include <algorithm>
-
 #include "screen/screen_state_guard.h"
 
 namespace kf {
@@ -22,11 +22,15 @@ WalkStep FileOperations::copyOneFile() {
     screen_.flushKeys();
     if (keyAscii(*key) == esc) return WalkStep::stop;
   }
-  const std::string name = browser_.search.nameString();
-  const std::string target = targetDirectory + targetName(name);
-  showProgress(target);
+  // The list shows 8.3 names; the copy takes the name the file really has
+  // (its letter case and length, any character it holds), and both ends
+  // are reached by that name exactly, never by matching it again.
+  const DosResult<std::string> host = dos_.hostName(browser_.search.nameString());
+  const DosPath name = DosPath::entry("", host.value);
+  const DosPath target = DosPath::entry(targetDirectory, host.value);
+  showProgress(cp437FromHostName(targetDirectory + host.value));
 
-  const DosResult<uint16_t> source = dos_.open(name, OpenMode::read);
+  const DosResult<uint16_t> source = host.ok() ? dos_.open(name, OpenMode::read) : DosResult<uint16_t>{0, host.error};
   if (!source.ok()) {
     copyDiskFull = false;
     return openErrorBox(source.error);
@@ -34,7 +38,7 @@ WalkStep FileOperations::copyOneFile() {
   bool overwrite = false;
   const DosResult<uint8_t> attributes = dos_.getAttributes(target);
   if (attributes.ok()) {
-    const WalkStep step = checkExistingTarget(source.value, target, attributes.value, overwrite);
+    const WalkStep step = checkExistingTarget(source.value, name, target, attributes.value, overwrite);
     if (step != WalkStep::done) {
       dos_.close(source.value);
       return step;
@@ -76,18 +80,8 @@ WalkStep FileOperations::copyOneFile() {
   }
 }
 
-std::string FileOperations::targetName(const std::string& name) {
-  // The list shows 8.3 names; the copy takes the name the file really has
-  // (its letter case and length), so "notes.txt" does not arrive as
-  // NOTES.TXT nor a long name as its alias.
-  const DosResult<std::string> host = dos_.hostName(name);
-  if (!host.ok() || host.value.empty() || host.value.find_first_of("\\:*?") != std::string::npos) return name;
-  return host.value;
-}
-
-WalkStep FileOperations::checkExistingTarget(uint16_t source, const std::string& target, uint8_t attributes,
-                                             bool& overwrite) {
-  const std::string name = browser_.search.nameString();
+WalkStep FileOperations::checkExistingTarget(uint16_t source, const DosPath& name, const DosPath& target,
+                                             uint8_t attributes, bool& overwrite) {
   const DosResult<bool> same = dos_.sameFile(name, target);
   if (same.ok() && same.value) {
     notToItselfBox(false);
@@ -109,7 +103,7 @@ WalkStep FileOperations::checkExistingTarget(uint16_t source, const std::string&
     writeErrorBox(dosError::accessDenied);
     return WalkStep::stop;
   }
-  if (!roomForOverwrite(target)) {
+  if (!roomForOverwrite(name, target)) {
     noRoomBox();
     return WalkStep::keepMark;
   }
@@ -117,7 +111,7 @@ WalkStep FileOperations::checkExistingTarget(uint16_t source, const std::string&
   return WalkStep::done;
 }
 
-uint64_t FileOperations::sizeOf(const std::string& path, bool& ok) {
+uint64_t FileOperations::sizeOf(const DosPath& path, bool& ok) {
   const DosResult<uint16_t> file = dos_.open(path, OpenMode::read);
   ok = file.ok();
   if (!ok) return 0;
@@ -127,17 +121,18 @@ uint64_t FileOperations::sizeOf(const std::string& path, bool& ok) {
   return ok ? end.value : 0;
 }
 
-bool FileOperations::roomForOverwrite(const std::string& target) {
+bool FileOperations::roomForOverwrite(const DosPath& name, const DosPath& target) {
   bool ok = false;
-  const uint64_t sourceSize = sizeOf(browser_.search.nameString(), ok);
+  const uint64_t sourceSize = sizeOf(name, ok);
   const uint64_t targetSize = sizeOf(target, ok);
   if (!ok) {
     screen_.beep();
     screen_.beep();
   }
   if (sourceSize <= targetSize) return true;
-  // 64-bit free space: a disk with more than 4 GB free is common.
-  const DosResult<DiskSpace> space = dos_.freeDiskSpace(static_cast<uint8_t>(targetDrive + 1));
+  // 64-bit free space: a disk with more than 4 GB free is common. It is the
+  // target folder's: a file system mounted inside the drive has its own.
+  const DosResult<DiskSpace> space = dos_.folderFreeSpace(targetDirectory);
   if (!space.ok()) {
     screen_.beep();
     screen_.beep();
@@ -151,7 +146,7 @@ bool FileOperations::allZero(size_t count) const {
                      [](uint8_t b) { return b == 0; });
 }
 
-FileOperations::CopyEnd FileOperations::copyData(uint16_t source, const std::string& target, bool overwrite,
+FileOperations::CopyEnd FileOperations::copyData(uint16_t source, const DosPath& target, bool overwrite,
                                                  uint16_t& error) {
   const DosResult<DosDateTime> sourceStamp = dos_.getFileDateTime(source);
   std::string temporary = targetDirectory;

@@ -60,14 +60,13 @@ class FileOperations {
   // How a copy of one file ended.
   enum class CopyEnd : uint8_t { copied, diskFull, failed };
   WalkStep copyOneFile();
-  // The name the copy of `name` gets in the target folder.
-  std::string targetName(const std::string& name);
-  // The source is open; checks an existing target and asks about it.
-  WalkStep checkExistingTarget(uint16_t source, const std::string& target, uint8_t attributes, bool& overwrite);
-  CopyEnd copyData(uint16_t source, const std::string& target, bool overwrite, uint16_t& error);
+  // The source `name` is open; checks an existing target and asks about it.
+  WalkStep checkExistingTarget(uint16_t source, const DosPath& name, const DosPath& target, uint8_t attributes,
+                               bool& overwrite);
+  CopyEnd copyData(uint16_t source, const DosPath& target, bool overwrite, uint16_t& error);
   // Whether the first `count` bytes of the transfer buffer are all zero.
   bool allZero(size_t count) const;
-  bool roomForOverwrite(const std::string& target);
+  bool roomForOverwrite(const DosPath& name, const DosPath& target);
   void showProgress(const std::string& target);
   // The boxes of the run.
   WalkStep openErrorBox(uint16_t error);
@@ -76,7 +75,7 @@ class FileOperations {
   void notToItselfBox(bool wholeRun);
   // Y, N or Esc; other keys are ignored.
   uint8_t askYesNo();
-  uint64_t sizeOf(const std::string& path, bool& ok);
+  uint64_t sizeOf(const DosPath& path, bool& ok);
   void restoreCell() { browser_.paintBar(settings_.normalAttr); }
 
   Screen& screen_;

@@ -55,12 +55,14 @@ Outcome FileOperations::renameEntryUnderBar() {
     line.bytes[0] = maxTypedChars;
     screen_.lineInput(line.data());
     cancelled = line.count() == 0xFF;
-    if (!cancelled) typed.assign(reinterpret_cast<const char*>(line.text()), line.count());
+    if (!cancelled) typed = hostNameFromCp437(std::string_view(reinterpret_cast<const char*>(line.text()), line.count()));
   }
   screen_.hideCursor();
   screen_.popWindow();
   saved.restore();
-  if (cancelled || !dos_.rename(name, typed).ok()) {
+  // The entry is renamed by its own host name, whatever characters it holds.
+  const DosResult<std::string> host = dos_.hostName(name);
+  if (cancelled || !host.ok() || !dos_.rename(DosPath::entry("", host.value), typed).ok()) {
     screen_.beep();
     return Outcome::nothing();
   }

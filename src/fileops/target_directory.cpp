@@ -2,6 +2,7 @@
 // compared with the current directory.
 #include "fileops/file_operations.h"
 
+#include "hostfs/host_names.h"
 #include "screen/screen_state_guard.h"
 
 namespace kf {
@@ -37,7 +38,7 @@ bool FileOperations::readTargetDirectory() {
   // An empty line names no directory: it is taken as Esc.
   if (line.count() == 0xFF || line.count() == 0) return false;
 
-  std::string typed(reinterpret_cast<const char*>(line.text()), line.count());
+  std::string typed = hostNameFromCp437(std::string_view(reinterpret_cast<const char*>(line.text()), line.count()));
   if (typed.back() != '\\') typed += '\\';
   const size_t colon = typed.find(':');
   if (colon != std::string::npos && colon > 0) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "hostfs/dos_path.h"
+
 namespace kf {
 
 namespace dosError {
@@ -114,7 +116,12 @@ class Dos {
   DosStatus changeDirectory(const std::string& path);  // 3Bh
   DosStatus removeDirectory(const std::string& path);  // 3Ah: never ".", "..", a root or a non-empty folder
   DosStatus makeDirectory(const std::string& path);    // 39h
-  DosResult<DiskSpace> freeDiskSpace(uint8_t drive);   // 36h: drive 0 = default, 1 = A
+  // 36h: drive 0 = default, 1 = A; the file system of the drive's current
+  // directory, which need not be that of its root.
+  DosResult<DiskSpace> freeDiskSpace(uint8_t drive);
+  // The free space of the file system that holds the folder `folder` names
+  // (a folder mounted inside a drive has its own).
+  DosResult<DiskSpace> folderFreeSpace(const std::string& folder);
   // Every ready drive reports this figure instead of its host file system's,
   // so that a screen showing it is the same on every machine (tests).
   void setFixedDiskSpace(DiskSpace space);
@@ -135,10 +142,10 @@ class Dos {
   uint64_t lastFoundSize() const;
 
   // --- handles ---------------------------------------------------------
-  DosResult<uint16_t> open(const std::string& path, OpenMode mode);   // 3Dh
+  DosResult<uint16_t> open(const DosPath& path, OpenMode mode);   // 3Dh
   // 3Ch: truncates; a new file takes the name as typed. Of `attr` only the
   // read-only bit has a host meaning; the handle is read/write regardless.
-  DosResult<uint16_t> create(const std::string& path, uint8_t attr);
+  DosResult<uint16_t> create(const DosPath& path, uint8_t attr);
   DosResult<uint32_t> read(uint16_t handle, uint8_t* buffer, uint32_t count);         // 3Fh
   // 40h: short on a full disk; a count of 0 cuts the file at the pointer.
   DosResult<uint32_t> write(uint16_t handle, const uint8_t* buffer, uint32_t count);
@@ -165,35 +172,35 @@ class Dos {
   DosStatus setFileDateTime(uint16_t handle, DosDateTime when);                       // 5701h
 
   // --- entries ---------------------------------------------------------
-  DosStatus deleteFile(const std::string& path);                               // 41h
+  DosStatus deleteFile(const DosPath& path);                                   // 41h
   // 56h: may move within a drive; never replaces an entry (access denied),
   // never crosses drives (not same device).
-  DosStatus rename(const std::string& from, const std::string& to);
+  DosStatus rename(const DosPath& from, const std::string& to);
   // Puts the file `from` in place of the file `to` in one step: `to` is
   // either the old file or the new one, never missing or partly written.
   // Both must be files of one host folder; a `to` that is read-only, a
   // folder or a system file is refused (access denied), as create refuses it.
   // An existing `to` leaves its permission bits to the new file; a new one
   // gets `newFileMode` less the umask.
-  DosStatus replaceFile(const std::string& from, const std::string& to, uint32_t newFileMode = 0666);
+  DosStatus replaceFile(const DosPath& from, const DosPath& to, uint32_t newFileMode = 0666);
   // Whether the path names a symbolic link (not what it leads to).
-  DosResult<bool> isSymbolicLink(const std::string& path);
+  DosResult<bool> isSymbolicLink(const DosPath& path);
   // Moves the symbolic link `from` to `to` as a link: renamed within one
   // file system, made anew (under a temporary name, then put in place) on
   // another. An existing `to` must be a plain writable file; it is replaced.
-  DosStatus moveSymbolicLink(const std::string& from, const std::string& to);
-  DosResult<uint8_t> getAttributes(const std::string& path);                   // 4300h
+  DosStatus moveSymbolicLink(const DosPath& from, const DosPath& to);
+  DosResult<uint8_t> getAttributes(const DosPath& path);                       // 4300h
   // Whether two paths name the same host file (device and inode).
-  DosResult<bool> sameFile(const std::string& a, const std::string& b);
+  DosResult<bool> sameFile(const DosPath& a, const DosPath& b);
 
   uint16_t extendedError() const;  // 59h: the error of the last failed call
 
   // The host path a DOS path resolves to (for the printer and messages).
-  DosResult<std::string> hostPath(const std::string& path);
+  DosResult<std::string> hostPath(const DosPath& path);
   // The host name of the existing entry a DOS path names (its last
   // component as the host folder holds it): file not found when the path
   // names no entry, path not found when it ends at a folder of its own.
-  DosResult<std::string> hostName(const std::string& path);
+  DosResult<std::string> hostName(const DosPath& path);
   // A DOS path ("C:\home\me") for a host path on a mapped drive, the
   // entries need not exist; path not found when no drive holds it or a
   // name on the way cannot be typed as a DOS path component.

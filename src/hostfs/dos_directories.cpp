@@ -78,6 +78,30 @@ DosStatus Dos::removeDirectory(const std::string& path) {
   return {true};
 }
 
+namespace {
+
+DosResult<DiskSpace> hostFreeSpace(const std::string& host) {
+  struct statvfs vfs {};
+  if (hostStatvfs(host, vfs) != 0) return {{}, dosErrorFromErrno(errno)};
+  DiskSpace space;
+  space.freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  space.totalBytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+  return {space};
+}
+
+}  // namespace
+
+DosResult<DiskSpace> Dos::folderFreeSpace(const std::string& folder) {
+  impl_->fileActivity();
+  using R = DosResult<DiskSpace>;
+  DosResult<ResolvedPath> r = impl_->resolve(folder);
+  if (!r.ok()) return impl_->note(R{{}, r.error});
+  struct stat st {};
+  if (hostStat(r.value.host, st) != 0 || !S_ISDIR(st.st_mode)) return impl_->note(R{{}, dosError::pathNotFound});
+  if (impl_->fixedDiskSpace) return {*impl_->fixedDiskSpace};
+  return impl_->note(hostFreeSpace(r.value.host));
+}
+
 DosResult<DiskSpace> Dos::freeDiskSpace(uint8_t drive) {
   impl_->fileActivity();
   DosResult<int> d = impl_->driveOfNumber(drive);
@@ -85,14 +109,10 @@ DosResult<DiskSpace> Dos::freeDiskSpace(uint8_t drive) {
   if (uint16_t e = impl_->readyError(d.value)) return impl_->note(DosResult<DiskSpace>{{}, e});
   if (impl_->fixedDiskSpace) return {*impl_->fixedDiskSpace};
   // The current directory may sit on another file system than the root.
-  std::string host = joinHostPath(impl_->drives.root(d.value), impl_->drives.directory(d.value));
-  struct statvfs vfs {};
-  if (hostStatvfs(host, vfs) != 0 && hostStatvfs(impl_->drives.root(d.value), vfs) != 0)
-    return impl_->note(DosResult<DiskSpace>{{}, dosErrorFromErrno(errno)});
-  DiskSpace space;
-  space.freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
-  space.totalBytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
-  return {space};
+  impl_->settleDirectory(d.value);
+  const DosResult<DiskSpace> here =
+      hostFreeSpace(joinHostPath(impl_->drives.root(d.value), impl_->drives.directory(d.value)));
+  return here.ok() ? here : impl_->note(hostFreeSpace(impl_->drives.root(d.value)));
 }
 
 void Dos::setFixedDiskSpace(DiskSpace space) { impl_->fixedDiskSpace = space; }

@@ -42,10 +42,10 @@ bool startsWith(const std::vector<std::string>& path, const std::vector<std::str
 
 }  // namespace
 
-DosStatus Dos::deleteFile(const std::string& path) {
+DosStatus Dos::deleteFile(const DosPath& path) {
   impl_->fileActivity();
   auto failed = [&](uint16_t e) { return impl_->note(DosStatus{false, e}); };
-  DosResult<ResolvedPath> r = impl_->resolve(path);
+  DosResult<ResolvedPath> r = impl_->resolvePath(path);
   if (!r.ok()) return failed(r.error);
   const std::string& host = r.value.host;
   if (!r.value.isNamed()) return failed(dosError::accessDenied);
@@ -60,10 +60,10 @@ DosStatus Dos::deleteFile(const std::string& path) {
   return {true};
 }
 
-DosStatus Dos::rename(const std::string& from, const std::string& to) {
+DosStatus Dos::rename(const DosPath& from, const std::string& to) {
   impl_->fileActivity();
   auto failed = [&](uint16_t e) { return impl_->note(DosStatus{false, e}); };
-  DosResult<ResolvedPath> source = impl_->resolve(from);
+  DosResult<ResolvedPath> source = impl_->resolvePath(from);
   if (!source.ok()) return failed(source.error);
   DosResult<DosPathSyntax> targetSyntax = parseDosPath(to);
   if (!targetSyntax.ok()) return failed(targetSyntax.error);
@@ -97,12 +97,12 @@ DosStatus Dos::rename(const std::string& from, const std::string& to) {
   return {true};
 }
 
-DosStatus Dos::replaceFile(const std::string& from, const std::string& to, uint32_t newFileMode) {
+DosStatus Dos::replaceFile(const DosPath& from, const DosPath& to, uint32_t newFileMode) {
   impl_->fileActivity();
   auto failed = [&](uint16_t e) { return impl_->note(DosStatus{false, e}); };
-  DosResult<ResolvedPath> source = impl_->resolve(from);
+  DosResult<ResolvedPath> source = impl_->resolvePath(from);
   if (!source.ok()) return failed(source.error);
-  DosResult<ResolvedPath> target = impl_->resolve(to);
+  DosResult<ResolvedPath> target = impl_->resolvePath(to);
   if (!target.ok()) return failed(target.error);
   const ResolvedPath& a = source.value;
   const ResolvedPath& b = target.value;
@@ -130,22 +130,22 @@ DosStatus Dos::replaceFile(const std::string& from, const std::string& to, uint3
   return {true};
 }
 
-DosResult<bool> Dos::isSymbolicLink(const std::string& path) {
+DosResult<bool> Dos::isSymbolicLink(const DosPath& path) {
   impl_->fileActivity();
   using R = DosResult<bool>;
-  DosResult<ResolvedPath> r = impl_->resolve(path);
+  DosResult<ResolvedPath> r = impl_->resolvePath(path);
   if (!r.ok()) return impl_->note(R{false, r.error});
   struct stat st {};
   if (hostLstat(r.value.host, st) != 0) return impl_->note(R{false, impl_->hostError(errno, DosAccess::read, r.value.host)});
   return {S_ISLNK(st.st_mode)};
 }
 
-DosStatus Dos::moveSymbolicLink(const std::string& from, const std::string& to) {
+DosStatus Dos::moveSymbolicLink(const DosPath& from, const DosPath& to) {
   impl_->fileActivity();
   auto failed = [&](uint16_t e) { return impl_->note(DosStatus{false, e}); };
-  DosResult<ResolvedPath> source = impl_->resolve(from);
+  DosResult<ResolvedPath> source = impl_->resolvePath(from);
   if (!source.ok()) return failed(source.error);
-  DosResult<ResolvedPath> target = impl_->resolve(to);
+  DosResult<ResolvedPath> target = impl_->resolvePath(to);
   if (!target.ok()) return failed(target.error);
   const ResolvedPath& a = source.value;
   const ResolvedPath& b = target.value;
@@ -191,10 +191,10 @@ DosStatus Dos::moveSymbolicLink(const std::string& from, const std::string& to) 
   return {true};
 }
 
-DosResult<uint8_t> Dos::getAttributes(const std::string& path) {
+DosResult<uint8_t> Dos::getAttributes(const DosPath& path) {
   impl_->fileActivity();
   using R = DosResult<uint8_t>;
-  DosResult<ResolvedPath> r = impl_->resolve(path);
+  DosResult<ResolvedPath> r = impl_->resolvePath(path);
   if (!r.ok()) return impl_->note(R{0, r.error});
   EntryInfo info;
   int err = 0;
@@ -204,29 +204,29 @@ DosResult<uint8_t> Dos::getAttributes(const std::string& path) {
   return {info.attr};
 }
 
-DosResult<bool> Dos::sameFile(const std::string& a, const std::string& b) {
+DosResult<bool> Dos::sameFile(const DosPath& a, const DosPath& b) {
   impl_->fileActivity();
   using R = DosResult<bool>;
   struct stat sa {}, sb {};
   for (auto [path, st] : {std::pair{&a, &sa}, std::pair{&b, &sb}}) {
-    DosResult<ResolvedPath> r = impl_->resolve(*path);
+    DosResult<ResolvedPath> r = impl_->resolvePath(*path);
     if (!r.ok()) return impl_->note(R{false, r.error});
     if (hostStat(r.value.host, *st) != 0) return impl_->note(R{false, impl_->hostError(errno, DosAccess::read, r.value.host)});
   }
   return {sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino};
 }
 
-DosResult<std::string> Dos::hostPath(const std::string& path) {
+DosResult<std::string> Dos::hostPath(const DosPath& path) {
   impl_->fileActivity();
-  DosResult<ResolvedPath> r = impl_->resolve(path);
+  DosResult<ResolvedPath> r = impl_->resolvePath(path);
   if (!r.ok()) return impl_->note(DosResult<std::string>{{}, r.error});
   return {r.value.host};
 }
 
-DosResult<std::string> Dos::hostName(const std::string& path) {
+DosResult<std::string> Dos::hostName(const DosPath& path) {
   impl_->fileActivity();
   using R = DosResult<std::string>;
-  DosResult<ResolvedPath> r = impl_->resolve(path);
+  DosResult<ResolvedPath> r = impl_->resolvePath(path);
   if (!r.ok()) return impl_->note(R{{}, r.error});
   if (!r.value.isNamed()) return impl_->note(R{{}, dosError::pathNotFound});
   if (!entryExists(r.value.host)) return impl_->note(R{{}, impl_->hostError(ENOENT, DosAccess::read, r.value.host)});

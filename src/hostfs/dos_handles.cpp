@@ -43,12 +43,12 @@ bool isSpaceExhausted(int err) { return err == ENOSPC || err == EDQUOT || err ==
 
 }  // namespace
 
-DosResult<uint16_t> Dos::open(const std::string& path, OpenMode mode) {
+DosResult<uint16_t> Dos::open(const DosPath& path, OpenMode mode) {
   impl_->fileActivity();
   using R = DosResult<uint16_t>;
   if (static_cast<uint8_t>(mode) > static_cast<uint8_t>(OpenMode::readWrite))
     return impl_->note(R{0, dosError::invalidFunction});
-  DosResult<ResolvedPath> r = impl_->resolve(path);
+  DosResult<ResolvedPath> r = impl_->resolvePath(path);
   if (!r.ok()) return impl_->note(R{0, r.error});
   const std::string& host = r.value.host;
   EntryInfo info;
@@ -67,10 +67,10 @@ DosResult<uint16_t> Dos::open(const std::string& path, OpenMode mode) {
   return {impl_->handles.add(fd, mode)};
 }
 
-DosResult<uint16_t> Dos::create(const std::string& path, uint8_t attr) {
+DosResult<uint16_t> Dos::create(const DosPath& path, uint8_t attr) {
   impl_->fileActivity();
   using R = DosResult<uint16_t>;
-  DosResult<ResolvedPath> r = impl_->resolve(path);
+  DosResult<ResolvedPath> r = impl_->resolvePath(path);
   if (!r.ok()) return impl_->note(R{0, r.error});
   const std::string& host = r.value.host;
   if (!r.value.isNamed()) return impl_->note(R{0, dosError::accessDenied});

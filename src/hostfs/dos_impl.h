@@ -84,6 +84,9 @@ struct Dos::Impl {
   void settleDirectory(int drive);
 
   DosResult<ResolvedPath> resolve(const std::string& path);
+  // A typed path as above, or an entry by its exact host name.
+  DosResult<ResolvedPath> resolvePath(const DosPath& path);
+  DosResult<ResolvedPath> resolveEntry(const std::string& folder, const std::string& hostName);
   DosResult<ResolvedPath> walk(int drive, bool absolute, const std::vector<std::string>& parts);
 
   // The DOS error of a failed host call on `hostPath`: a missing entry is

@@ -69,6 +69,38 @@ DosResult<ResolvedPath> Dos::Impl::resolve(const std::string& path) {
   return walk(drive, syntax.value.absolute, syntax.value.parts);
 }
 
+DosResult<ResolvedPath> Dos::Impl::resolvePath(const DosPath& path) {
+  return path.isEntry() ? resolveEntry(path.text(), path.hostName()) : resolve(path.text());
+}
+
+DosResult<ResolvedPath> Dos::Impl::resolveEntry(const std::string& folder, const std::string& hostName) {
+  // One component of a host folder; anything else would lead elsewhere.
+  const bool oneComponent = !hostName.empty() && hostName != "." && hostName != ".." &&
+                            hostName.find('/') == std::string::npos && hostName.find('\0') == std::string::npos;
+  if (!oneComponent) return {{}, dosError::pathNotFound};
+  ResolvedPath out;
+  if (folder.empty()) {
+    out.drive = drives.current();
+    if (uint16_t e = readyError(out.drive)) return {{}, e};
+    settleDirectory(out.drive);
+    out.components = drives.directory(out.drive);
+  } else {
+    DosResult<ResolvedPath> place = resolve(folder);
+    if (!place.ok()) return place;
+    struct stat st {};
+    if (hostStat(place.value.host, st) != 0 || !S_ISDIR(st.st_mode)) return {{}, dosError::pathNotFound};
+    out.drive = place.value.drive;
+    out.components = std::move(place.value.components);
+  }
+  out.components.push_back(hostName);
+  out.last = ResolvedPath::Last::name;
+  out.host = joinHostPath(drives.root(out.drive), out.components);
+  // The name itself, as the file system compares names: where it ignores
+  // case, a twin of another case is there.
+  out.matched = entryExists(out.host);
+  return {std::move(out)};
+}
+
 DosResult<ResolvedPath> Dos::Impl::walk(int drive, bool absolute, const std::vector<std::string>& parts) {
   ResolvedPath out;
   out.drive = drive;

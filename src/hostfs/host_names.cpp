@@ -50,6 +50,31 @@ std::string cp437FromHostName(std::string_view hostName) {
   return out;
 }
 
+std::string hostNameFromCp437(std::string_view typed) {
+  std::string out;
+  out.reserve(typed.size());
+  for (const char c : typed) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code >= 0x20 && code < 0x7F) {
+      out += c;
+      continue;
+    }
+    const char32_t ch = code == 0 ? U'\0' : cp437ToUnicode(code);
+    if (ch < 0x80) {
+      out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+      out += static_cast<char>(0xC0 | (ch >> 6));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+      // Code page 437 lies in the Basic Multilingual Plane.
+      out += static_cast<char>(0xE0 | (ch >> 12));
+      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+  }
+  return out;
+}
+
 std::string shownName(Dos& dos, const std::string& path) {
   const size_t cut = path.find_last_of("\\/:");
   const size_t start = cut == std::string::npos ? 0 : cut + 1;

@@ -13,6 +13,11 @@ namespace kf {
 // and for control characters (which must never reach a printer).
 std::string cp437FromHostName(std::string_view hostName);
 
+// A name typed on the screen (code page 437 bytes) in the host's encoding,
+// UTF-8: each byte becomes the character the screen showed for it, so that
+// a typed "naïve.txt" names the file naïve.txt. ASCII stays as it is.
+std::string hostNameFromCp437(std::string_view typed);
+
 // The name to show for the entry `path` names: when the 8.3 name in its last
 // component is an alias, that component becomes the entry's host name in
 // code page 437; otherwise (a name that needs no alias, or no such entry)

@@ -43,10 +43,12 @@ void MouseDriver::setVerticalLimits(int a, int b) {
 }
 
 void MouseDriver::report(int row, int col, uint8_t buttons) {
-  if (row != reportedRow_ || col != reportedCol_) moveTo(col * 8, row * 8);
+  const uint8_t pressed = buttons & ~buttons_;
+  // A press is where the terminal says, wherever the program put the
+  // pointer since the mouse was last there.
+  if (row != reportedRow_ || col != reportedCol_ || pressed != 0) moveTo(col * 8, row * 8);
   reportedRow_ = row;
   reportedCol_ = col;
-  uint8_t pressed = buttons & ~buttons_;
   for (int b = 0; b < 3; ++b) {
     if (pressed & (1 << b)) {
       ++presses_[b].count;

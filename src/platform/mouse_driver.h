@@ -32,9 +32,9 @@ class MouseDriver {
   void setVerticalLimits(int a, int b);       // 08h
 
   // A report from the terminal: the pointer is over (row, col) with these
-  // buttons held (bit 0 left, bit 1 right, bit 2 middle). Only a move to
-  // another cell moves the pointer, so that one placed by moveTo stays
-  // where it was put while the mouse itself stays put.
+  // buttons held (bit 0 left, bit 1 right, bit 2 middle). A move to another
+  // cell or a press moves the pointer there; otherwise one placed by moveTo
+  // stays where it was put while the mouse itself stays put.
   void report(int row, int col, uint8_t buttons);
 
   int minX() const { return minX_; }

@@ -2,6 +2,7 @@
 // the file under the bar), each file in turn, and the end of the job.
 #include <cstring>
 
+#include "hostfs/host_names.h"
 #include "print/print_engine.h"
 #include "screen/screen_state_guard.h"
 
@@ -29,7 +30,8 @@ void PrintEngine::takeNameFromList() {
   for (size_t i = 0; i < 65 && current[i] != 0; ++i) name_[i] = current[i];
 }
 
-std::string PrintEngine::nameString() const { return std::string(reinterpret_cast<const char*>(name_.data())); }
+// A typed name is in code page 437; the host's names are UTF-8.
+std::string PrintEngine::nameString() const { return hostNameFromCp437(reinterpret_cast<const char*>(name_.data())); }
 
 bool PrintEngine::runPrintJob(bool rangeJob) {
   job.rangeActive = rangeJob;

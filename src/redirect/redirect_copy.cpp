@@ -1,6 +1,7 @@
 // The filtering copy of a redirect and what the user sees when it fails.
 #include "redirect/redirect.h"
 
+#include "hostfs/host_names.h"
 #include "screen/screen_state_guard.h"
 
 namespace kf {
@@ -84,7 +85,7 @@ void Redirect::diskFull() {
   screen_.setWindow(10, 5, 12, 75);
   screen_.pushWindow();
   screen_.drawFrame();
-  const std::string notice = " DELETING FILE ..." + targetName();
+  const std::string notice = " DELETING FILE ..." + cp437FromHostName(targetName());
   screen_.printAt(11, 7, notice.c_str());
   screen_.beep();
   dos_.deleteFile(writtenName_);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "browser/error_messages.h"
+#include "hostfs/host_names.h"
 #include "redirect/redirect.h"
 #include "screen/screen_state_guard.h"
 
@@ -22,7 +23,8 @@ void Redirect::showMessage(int col, const char* text, uint8_t attr) {
 }
 
 std::string Redirect::targetName() const {
-  return std::string(reinterpret_cast<const char*>(redirectTarget.data()), redirectTargetLength);
+  // Typed on the screen in code page 437; the host takes UTF-8 names.
+  return hostNameFromCp437(std::string_view(reinterpret_cast<const char*>(redirectTarget.data()), redirectTargetLength));
 }
 
 bool Redirect::sourceIsEmpty() {

@@ -4,10 +4,25 @@
 
 namespace kf {
 
-void Screen::lineInput(uint8_t* lineBuffer) {
+void Screen::lineInput(uint8_t* lineBuffer) { lineInput(lineBuffer, 0); }
+
+void Screen::lineInput(uint8_t* lineBuffer, int fieldWidth) {
   const uint8_t maxChars = lineBuffer[0];
   uint8_t* chars = lineBuffer + 2;
   uint8_t count = 0;
+  const CursorPosition fieldStart = CursorPos;
+  // The field shows the end of the line: as many characters as leave the
+  // last cell for the cursor once the line is longer than the field.
+  auto drawField = [&] {
+    const int shown = count < fieldWidth ? count : fieldWidth - 1;
+    const uint8_t* from = chars + (count - shown);
+    for (int i = 0; i < fieldWidth; ++i)
+      writeCharAttr(fieldStart.row, fieldStart.col + i, i < shown ? from[i] : ' ', CurrentAttr);
+    CursorPos = {fieldStart.row, static_cast<uint8_t>(fieldStart.col + shown)};
+    locateOutput();
+    setCursor();
+  };
+  const bool inField = fieldWidth > 0;
   for (;;) {
     const KeyCode key = readKey();
     const uint8_t ascii = keyAscii(key);
@@ -23,6 +38,10 @@ void Screen::lineInput(uint8_t* lineBuffer) {
     if (erase) {
       if (count == 0) continue;
       --count;
+      if (inField) {
+        drawField();
+        continue;
+      }
       if (CursorPos.col == 0) {
         CursorPos.col = screenCols - 1;
         --CursorPos.row;
@@ -40,6 +59,10 @@ void Screen::lineInput(uint8_t* lineBuffer) {
     if (ascii <= 0x1A) continue;
     if (count >= maxChars) continue;
     chars[count++] = ascii;
+    if (inField) {
+      drawField();
+      continue;
+    }
     putChar(ascii);
     if (CursorPos.col >= screenCols - 1) {
       CursorPos.col = 0;

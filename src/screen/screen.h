@@ -160,6 +160,10 @@ class Screen {
   LineBufferOf<3> numberBuffer;
   uint8_t lineInputCount = 0;
   void lineInput(uint8_t* lineBuffer);
+  // The same editor in a field of `fieldWidth` cells from CursorPos on its
+  // row: the echo never leaves the field; a longer line scrolls in it, so
+  // that its end and the cursor stay in sight.
+  void lineInput(uint8_t* lineBuffer, int fieldWidth);
   // Up to three characters into numberBuffer at the cursor, with the
   // underline cursor shown meanwhile; lineInputCount says what came.
   void inputNumber();

@@ -113,6 +113,34 @@ TEST_F(FileOpsInTmux, TwoMarkedFilesArriveInATypedFolderWithTheirDates) {
   EXPECT_TRUE(rowShows(9, 13, "\u2502")) << tmux.capture();
 }
 
+// A path of close to 200 characters pasted at the Dir prompt in one write:
+// it scrolls inside the frame and arrives whole.
+TEST_F(FileOpsInTmux, APastedLongPathAtTheDirPromptStaysInItsFrameAndArrivesWhole) {
+  fs::path deep = folder;
+  for (int i = 10; dosPath(deep / "FOLDER00").size() <= 200; ++i) deep /= "FOLDER" + std::to_string(i);
+  fs::create_directories(deep);
+  std::ofstream(deep / "DEEP.TXT") << "deep\r\n";
+  const std::string path = dosPath(deep);
+  ASSERT_GT(path.size(), 190u);
+  ASSERT_TRUE(barTo(7, "A.TXT")) << tmux.capture();
+  tmux.sendKeys({"d"});
+  ASSERT_TRUE(tmux.waitForText("[D] change Dir")) << tmux.capture();
+  tmux.sendKeys({"d"});
+  ASSERT_TRUE(tmux.waitForText("Enter new path:")) << tmux.capture();
+  const std::vector<std::string> before = tmux.captureLines();
+  tmux.sendText(path);
+  // The field holds the end of the path; the frame and the status line
+  // below it are as they were.
+  ASSERT_TRUE(rowShows(22, 1, path.substr(path.size() - 69))) << tmux.capture();
+  const std::vector<std::string> during = tmux.captureLines();
+  EXPECT_EQ(columns(during.at(22), 71, 9), columns(before.at(22), 71, 9));
+  EXPECT_EQ(during.at(23), before.at(23));
+  EXPECT_EQ(during.at(24), before.at(24));
+  tmux.sendKeys({"Enter"});
+  EXPECT_TRUE(tmux.waitForText("DEEP.TXT")) << tmux.capture();
+  EXPECT_TRUE(tmux.waitForTextGone("Enter new path:")) << tmux.capture();
+}
+
 TEST_F(FileOpsInTmux, AltDDeletesTheFileUnderTheBarAndAltRRenamesOne) {
   ASSERT_TRUE(barTo(7, "A.TXT")) << tmux.capture();
   tmux.sendKeys({"M-d"});

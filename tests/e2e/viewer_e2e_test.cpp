@@ -2,6 +2,7 @@
 // reports through tmux, the screen read back, the target file on the disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -164,6 +165,29 @@ TEST_F(ViewerInTmux, SlashFindsATextAndNRepeatsIt) {
   tmux.sendKeys({"N"});
   EXPECT_TRUE(tmux.waitForTextGone("Not found")) << tmux.capture();
   EXPECT_TRUE(rowStarts(0, "line 30 Needle")) << tmux.capture();
+}
+
+// The terminal sends "ï" as UTF-8; the screen takes it as a code page 437
+// character, and the file gets the UTF-8 name again.
+TEST_F(ViewerInTmux, ARedirectTargetTypedWithAnAccentIsAUtf8Name) {
+  write("A.TXT", "accented\r\n");
+  start();
+  tmux.sendKeys({"Down"});
+  ASSERT_TRUE(tmux.waitUntil([&](const std::string&) { return tmux.captureLines().at(1).rfind("\u2551A.TXT", 0) == 0; }))
+      << tmux.capture();
+  tmux.sendKeys({"r"});
+  ASSERT_TRUE(tmux.waitForText("[R]edirect to an ASCII file")) << tmux.capture();
+  tmux.sendKeys({"r"});
+  ASSERT_TRUE(tmux.waitForText("Enter Filename to Redirect: A.TXT > to:")) << tmux.capture();
+  tmux.sendText("na\u00EFve.txt");
+  tmux.sendKeys({"Enter"});
+  const fs::path written = folder / "na\u00EFve.txt";
+  ASSERT_TRUE(tmux.waitUntil([&](const std::string&) { return fs::exists(written) && fs::file_size(written) == 10; }))
+      << tmux.capture();
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "na\xC3\xAFve.txt"}));
 }
 
 }  // namespace

@@ -135,6 +135,52 @@ TEST_F(ChangeDirectory, EscAtThePromptChangesNothing) {
   EXPECT_EQ(t().beeps(), beeps);
 }
 
+// 22 folders deep: a path of 198 characters, as a paste would bring it.
+TEST_F(ChangeDirectory, ALongPathScrollsInsideTheFrameAndArrivesWhole) {
+  start();
+  std::string typed, host;
+  for (int i = 1; i <= 22; ++i) {
+    const std::string name = "FOLDER" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    typed += "\\" + name;
+    host += (host.empty() ? "" : "/") + name;
+  }
+  t().makeFolder(host);
+  writeOldFile(t(), host + "/DEEP.TXT");
+  ASSERT_EQ(typed.size(), 198u);
+  t().click(5 + static_cast<int>(pageNames(t()).size()) - 1, 3);
+  t().key(asciiKey('d'));
+  t().key(asciiKey('d'));
+  ASSERT_TRUE(promptOpen(t()));
+  const std::string frameRight = t().text(22, 71, 9), below = t().row(23), status = t().row(24);
+  t().type(typed);
+  // The field shows the end of the path, the cursor in its last cell.
+  EXPECT_EQ(t().text(22, 1, 70), typed.substr(typed.size() - 69) + " ");
+  EXPECT_EQ(t().cursorRow(), 22);
+  EXPECT_EQ(t().cursorCol(), 70);
+  EXPECT_EQ(t().text(22, 71, 9), frameRight);
+  EXPECT_EQ(t().row(23), below);
+  EXPECT_EQ(t().row(24), status);
+  // Backspace brings back the character before the field's first one.
+  t().key(keys::backspace);
+  EXPECT_EQ(t().text(22, 1, 70), typed.substr(typed.size() - 70, 69) + " ");
+  t().type("2");
+  t().key(keys::enter);
+  EXPECT_FALSE(promptOpen(t()));
+  EXPECT_EQ(pageNames(t()), (std::vector<std::string>{".", "..", "DEEP.TXT"}));
+}
+
+// "ü" typed on the screen is code page 437 byte 81h; the folder's name is UTF-8.
+TEST_F(ChangeDirectory, ATypedNameReachesAFolderOfThatUtf8Name) {
+  start();
+  t().makeFolder("M\xC3\xBCll");
+  writeOldFile(t(), "M\xC3\xBCll/IN_IT.TXT");
+  const int beeps = t().beeps();
+  typePath("\\M\x81ll");
+  t().key(keys::enter);
+  EXPECT_EQ(t().beeps(), beeps);
+  EXPECT_EQ(pageNames(t()), (std::vector<std::string>{".", "..", "IN_IT.TXT"}));
+}
+
 TEST_F(ChangeDirectory, EnterOnAFolderOpensTheDirMenu) {
   start();
   t().key(keys::enter);

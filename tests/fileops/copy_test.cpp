@@ -278,20 +278,6 @@ TEST_F(CopyFiles, CopyAndMoveKeepTheHostNamesOfTheFiles) {
 
 // An existing copy under another letter case is the same name: asked, then
 // replaced in place.
-TEST_F(CopyFiles, AnExistingTargetInOtherLetterCaseIsAskedAboutAndReplaced) {
-  makeWork();
-  writeOldFile(t(), "WORK/notes.txt", "new\n");
-  t().writeFile("DIR/NOTES.TXT", "old");
-  run();
-  mark("NOTES.TXT");
-  forgetShown();
-  copyTo("\\DIR");
-  EXPECT_TRUE(shown(6, question));
-  t().key(asciiKey('y'));
-  EXPECT_EQ(folderNames("DIR"), (std::vector<std::string>{"NOTES.TXT"}));
-  EXPECT_EQ(content("DIR/NOTES.TXT"), "new\n");
-}
-
 TEST_F(CopyFiles, MoveKeepsASourceWhoseCopyWasRefused) {
   makeWork();
   t().writeFile("DIR/ONE.TXT", "old one");

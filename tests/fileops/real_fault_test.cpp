@@ -117,6 +117,54 @@ TEST_F(CopyOntoSmallDisk, AnOverwriteThatRunsOutOfRoomKeepsTheOldFile) {
   EXPECT_EQ(folderNames("SMALL"), (std::vector<std::string>{"OLD.BIN"}));
 }
 
+// A small file system mounted on a folder inside drive C:, whose root is
+// on a disk with plenty of room: the free space that counts is the folder's.
+class SmallFolderInsideTheDrive : public FileOpsTest {
+ protected:
+  void SetUp() override {
+    make({.startFolder = startFolder(), .diskSpace = std::nullopt});
+    t().makeFolder("SMALL");
+    disk = std::make_unique<SmallDisk>(t().hostPath("SMALL"));
+    if (!disk->mounted())
+      GTEST_SKIP() << "mounting a 64 KB tmpfs needs root with the right to mount (not given here)";
+  }
+  void TearDown() override {
+    app.reset();
+    disk.reset();
+  }
+  virtual std::string startFolder() const { return "WORK"; }
+  std::unique_ptr<SmallDisk> disk;
+};
+
+TEST_F(SmallFolderInsideTheDrive, TheRoomCheckOfAnOverwriteIsThatOfTheTargetFolder) {
+  writeOldFile(t(), "WORK/OLD.BIN", pattern(70000, 'n'));
+  t().writeFile("SMALL/OLD.BIN", "old");
+  run();
+  mark("OLD.BIN");
+  copyTo("\\SMALL");
+  t().key(asciiKey('y'));
+  // Refused before a byte is written: the no-room box alone, no DISK FULL.
+  EXPECT_TRUE(shown(6, "No room! File not copied."));
+  EXPECT_FALSE(shown(2, "DISK FULL!"));
+  EXPECT_EQ(content("SMALL/OLD.BIN"), "old");
+  EXPECT_EQ(folderNames("SMALL"), (std::vector<std::string>{"OLD.BIN"}));
+  EXPECT_TRUE(marked("OLD.BIN"));
+}
+
+class StartInTheSmallFolder : public SmallFolderInsideTheDrive {
+ protected:
+  std::string startFolder() const override { return "SMALL"; }
+};
+
+TEST_F(StartInTheSmallFolder, TheInformationLineShowsTheFreeSpaceOfTheCurrentFolder) {
+  writeOldFile(t(), "SMALL/A.TXT");
+  run();
+  const std::string figure = t().text(1, 69, 9);
+  ASSERT_EQ(figure.find_first_not_of(" 0123456789"), std::string::npos) << figure;
+  EXPECT_LE(std::stoull(figure), 65536u);
+  EXPECT_GT(std::stoull(figure), 0u);
+}
+
 // Free space past 4 GB, as a 32-bit figure would wrap it, to about 64 KB:
 // a 100 KB file must still be found to fit.
 TEST_F(FileOpsTest, TheRoomCheckCountsFreeSpaceBeyondFourGigabytes) {

@@ -49,5 +49,17 @@ TEST(MouseDriver, APointerPlacedByTheProgramStaysUntilTheMouseReachesAnotherCell
   EXPECT_EQ(m.y(), 72);
 }
 
+TEST(MouseDriver, APressIsWhereTheTerminalReportsItWhereverThePointerWasPut) {
+  MouseDriver m;
+  m.report(24, 45, 0);
+  m.moveTo(280, 192);   // the program places the pointer elsewhere
+  m.report(24, 45, 1);  // a press from the cell the mouse never left
+  EXPECT_EQ(m.x(), 360);
+  EXPECT_EQ(m.y(), 192);
+  const MousePressInfo left = m.takePressCount(0);
+  EXPECT_EQ(left.count, 1);
+  EXPECT_EQ(left.x, 360);
+}
+
 }  // namespace
 }  // namespace kf

@@ -131,6 +131,16 @@ TEST_F(MarkedJob, ATypedNameReplacesTheOneUnderTheBar) {
   EXPECT_EQ((*asked)[7].substr(1, 7), "\xBA" "c.txt ");
 }
 
+// Typed in code page 437 ("\x82" is "é"), the name reaches the UTF-8 file.
+TEST_F(MarkedJob, ATypedNameReachesTheFileOfThatUtf8Name) {
+  drive.write("caf\xC3\xA9.txt", "file e\n");
+  for (size_t k : {0, 1, 3}) machine.writeCell(rowOf(k), colOf(k) + 12, plainGlyph, settings.normalAttr);
+  typed("caf\x82.txt");
+  keys({keys::enter});
+  engine.runPrintJob(false);
+  EXPECT_EQ(printed(), "file e\n#F#E");
+}
+
 TEST_F(MarkedJob, AFileThatCannotBeOpenedIsReportedAndAsksForARedraw) {
   for (size_t k : {0, 1, 3}) machine.writeCell(rowOf(k), colOf(k) + 12, plainGlyph, settings.normalAttr);
   typed("nosuch.txt");

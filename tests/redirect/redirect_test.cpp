@@ -171,6 +171,18 @@ TEST_F(Redirect, AnExistingTargetIsKeptOnNAndReplacedOnY) {
   EXPECT_EQ(t.readFile("OUT.TXT"), "new\r\n");
 }
 
+// The screen types code page 437 ("\x8B" is "ï"); the host's names are UTF-8.
+TEST_F(Redirect, ATypedNameIsAUtf8NameOnTheDisk) {
+  start("text\r\n");
+  redirectTo("na\x8Bve.txt");
+  EXPECT_EQ(t.readFile("na\xC3\xAFve.txt"), "text\r\n");
+  EXPECT_FALSE(t.exists("na\x8Bve.txt"));
+  // Typed again, the name reaches that file.
+  redirectTo("na\x8Bve.txt");
+  EXPECT_EQ(t.text(13, 9, 30), " File Exist!  Overwrite? (y/n)");
+  t.key(asciiKey('n'));
+}
+
 TEST_F(Redirect, AnEmptySourceIsNotRedirectedAndNothingIsShown) {
   start("");
   const std::string list = t.screenDump();

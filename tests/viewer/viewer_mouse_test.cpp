@@ -33,6 +33,19 @@ INSTANTIATE_TEST_SUITE_P(Viewer, KeyLineButton,
                                            ButtonCase{"PastTheButtons", 74, "line 25"}),
                          [](const auto& info) { return info.param.name; });
 
+// The viewer puts the pointer on the key line when it opens; the mouse
+// itself stayed on the button clicked last time.
+TEST_F(ViewerTest, AClickAtTheCellClickedBeforeActsAfterTheViewerIsOpenedAgain) {
+  view(viewerLines(100));
+  t.click(24, 45);
+  ASSERT_EQ(top(), "line 25");
+  t.key(keys::esc);
+  openViewer();
+  ASSERT_EQ(top(), "line 1");
+  t.click(24, 45);
+  EXPECT_EQ(top(), "line 25");
+}
+
 struct HeldCase {
   int scrollSpeed;
   uint64_t msPerPass;
