@@ -65,7 +65,7 @@ std::string savedPmode(TestApp& t, const std::string& file) {
   return saved.size() == 502 ? std::string(1, static_cast<char>('0' + saved[7])) : "size " + std::to_string(saved.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettingsSave, testing::Values(
+const SaveCase saveCases[] = {
     SaveCase{"ReadOnlyFileIsKept",
              [](TestApp& t) { t.writeFile("vorn56.dat", theirs); fs::permissions(t.hostPath("vorn56.dat"), fs::perms(0444)); },
              false,
@@ -140,8 +140,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsSave, testing::Values(
     SaveCase{"StaleTemporaryOfAKilledSaveIsRemoved",
              [](TestApp& t) { t.writeFile(temporaryNameFor("vorn56.dat"), "half"); },
              true,
-             [](TestApp& t) { EXPECT_EQ(namesIn(t.root()), std::vector<std::string>{"vorn56.dat"}); }}),
-    [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+             [](TestApp& t) { EXPECT_EQ(namesIn(t.root()), std::vector<std::string>{"vorn56.dat"}); }}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsSave, testing::ValuesIn(saveCases),
+    [](const testing::TestParamInfo<SaveCase>& tested) { return std::string(tested.param.name); });
 
 // A file system with no room left: the save fails, the old file is whole.
 TEST(SettingsSaveFullDisk, BeepsAndKeepsTheOldFile) {

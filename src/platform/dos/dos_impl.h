@@ -29,8 +29,8 @@ struct ResolvedPath {
 };
 
 struct Dos::Impl {
-  Impl(Machine& machine, const std::map<char, std::string>& roots, std::vector<std::string> environment)
-      : machine(machine), drives(roots), environment(std::move(environment)) {}
+  Impl(Machine& owner, const std::map<char, std::string>& roots, std::vector<std::string> variables)
+      : machine(owner), drives(roots), environment(std::move(variables)) {}
 
   Machine& machine;
   DriveMap drives;
