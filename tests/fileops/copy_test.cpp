@@ -83,12 +83,12 @@ TEST_F(CopyFiles, KeepsTheSourceDatesOrTakesTheMomentOfTheCopy) {
 
   t().app().settings.newCopyDate = 1;
   mark("ONE.TXT");
-  const int64_t before = static_cast<int64_t>(std::time(nullptr));
+  const int64_t before = fileSystemNow();
   copyTo("\\DIR");
   t().key(asciiKey('y'));
   const int64_t stamp = modified("DIR/ONE.TXT");
   EXPECT_GE(stamp, before - 2);
-  EXPECT_LE(stamp, static_cast<int64_t>(std::time(nullptr)) + 2);
+  EXPECT_LE(stamp, fileSystemNow() + 2);
 }
 
 struct SelfCase {
