@@ -74,7 +74,8 @@ wait_for "PATH:C:"
 
 printf '%-8s %10s %10s\n' folder list_ms ls_f_ms
 for drive in D E F; do
-  # Keys typed ahead are dropped, as on the original: one at a time.
+  # A menu takes its key with flushKeys, which drops whatever was typed
+  # ahead of it: so one key at a time, each once its screen is up.
   tmux -L "$socket" send-keys x
   wait_for "Enter letter of Drive"
   start=$(now_ms)

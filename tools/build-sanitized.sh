@@ -2,7 +2,8 @@
 # Configures and builds in build-asan/ with AddressSanitizer and
 # UndefinedBehaviorSanitizer. With clang and its libFuzzer the fuzz targets
 # are libFuzzer programs there (a short run of each is a test); with g++
-# alone they replay their saved inputs.
+# alone they replay their saved inputs. KESTRAFON_JOBS sets how many
+# compilers run at once (default: one per CPU).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 generator=()
@@ -21,4 +22,4 @@ fi
 cmake -S . -B build-asan "${generator[@]}" "${compilers[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DKESTRAFON_SANITIZE=ON -DKESTRAFON_FUZZ="$fuzz" \
   -DKESTRAFON_BENCH=OFF >/dev/null
-cmake --build build-asan --parallel "$(nproc)"
+cmake --build build-asan --parallel "${KESTRAFON_JOBS:-$(nproc)}"

@@ -1,8 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, if any is missing.
+# Installs the Debian packages of the groups named, if any is missing:
+#   program     what the program needs to build and run
+#   tests       what the tests build with and run (the program's too)
+#   sanitizers  the compiler and runtime of the sanitizer build
 # Root uses apt-get directly, others sudo; without either it prints the command.
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux libcairo2-dev zlib1g-dev fonts-dejavu-core poppler-utils "$@")
+program=(g++ cmake ninja-build pkg-config libncurses-dev libcairo2-dev zlib1g-dev fonts-dejavu-core)
+# gtest, gmock and benchmark to build them; tmux for the end-to-end tests;
+# procps for kill; poppler-utils for pdftotext, pdfinfo and pdftoppm;
+# mandoc and groff-base to check the manual page; the spooler and its commands
+# (cupsd, lpadmin, lp, lpstat) for the print queue tests.
+tests=(libgtest-dev libgmock-dev libbenchmark-dev tmux procps poppler-utils mandoc groff-base
+       cups cups-client cups-bsd cups-filters)
+sanitizers=(clang libclang-rt-dev)
+
+packages=()
+for group in "${@:-program}"; do
+  case "$group" in
+    program) packages+=("${program[@]}") ;;
+    tests) packages+=("${program[@]}" "${tests[@]}") ;;
+    sanitizers) packages+=("${sanitizers[@]}") ;;
+    *) echo "ensure-packages: unknown group '$group' (program, tests, sanitizers)" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -176,7 +176,7 @@ bool PrintEngine::confirmFileName() {
     screen_.popWindow();
   } else if (keyAscii(key) != 0x1B) {
     // Typing replaces the name; the key pressed is the first one typed.
-    const std::array<uint8_t, nameSize> saved = name_;
+    const std::array<uint8_t, nameSize> nameBefore = name_;
     screen_.popWindow();
     screen_.CurrentAttr = settings_.hiliteAttr;
     screen_.setWindow(top, 1, bottom, 69);
@@ -198,7 +198,7 @@ bool PrintEngine::confirmFileName() {
       std::memcpy(current, typed.text(), kept);
       current[kept] = 0;
     } else {
-      name_ = saved;
+      name_ = nameBefore;
     }
     screen_.popWindow();
   } else {

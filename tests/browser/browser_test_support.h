@@ -18,7 +18,7 @@ inline AppOptions startingIn(const std::string& folder) {
 }
 
 // The day the headless console calls today (AppOptions default).
-constexpr int todayYear = 2026, todayMonth = 12, todayDay = 22;
+constexpr int todayYear = testToday.year, todayMonth = testToday.month, todayDay = testToday.day;
 
 // Sets a file's modification time to a local date and time.
 inline void setFileTime(const TestApp& t, const std::string& relative, int year, int month, int day, int hour = 10,

@@ -17,7 +17,7 @@ class HundredThirtyFiles : public ::testing::Test {
       std::snprintf(name, sizeof name, i <= 65 ? "file%03d.txt" : "FILE%03d.TXT", i);
       writeOldFile(t, name);
     }
-    t.writeFile("file002.txt", "written today\r\n");  // dated today by the system clock
+    t.writeFile("file002.txt", "written today\r\n");
     setFileTime(t, "file002.txt", todayYear, todayMonth, todayDay, 8, 0);
     t.startToMainScreen();
   }

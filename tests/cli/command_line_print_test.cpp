@@ -205,18 +205,18 @@ TEST_F(SameAsTheScreenJob, InEveryModeWithLineNumbersAndBoxes) {
     settings.pmode = mode;
     printerFolder.write("printer.out", "");
     engine.job.blankLineRun = 0;  // as in a program just started
-    const std::string screen = screenJob(content, false);
+    const std::string fromScreen = screenJob(content, false);
     const std::string cli =
         commandLineJob(content, {"--pmode", std::to_string(mode), "--no-header", "--line-numbers", "--box"});
-    EXPECT_TRUE(sameBytes(cli, screen)) << "mode " << int(mode);
+    EXPECT_TRUE(sameBytes(cli, fromScreen)) << "mode " << int(mode);
   }
 }
 
 TEST_F(SameAsTheScreenJob, ForAPageRange) {
   settings.headerOff = 1;
-  const std::string screen = screenJob(numberedLines(400), true);
+  const std::string fromScreen = screenJob(numberedLines(400), true);
   const std::string cli = commandLineJob(numberedLines(400), {"--no-header", "--pages", "3-4"});
-  EXPECT_TRUE(sameBytes(cli, screen));
+  EXPECT_TRUE(sameBytes(cli, fromScreen));
   EXPECT_GT(cli.size(), 1000u);
 }
 

@@ -95,7 +95,7 @@ TEST_P(CommandLineRule, SaysWhatHappenedWithItsStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, CommandLineRule, ::testing::ValuesIn(rules),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(CommandLineRule, HelpListsTheExitStatuses) {
   EXPECT_EQ(run({"--help"}, {}), 0);

@@ -1,6 +1,7 @@
 // The file list in a real terminal: clicks and right clicks as SGR mouse
 // reports through tmux.
 #include <gtest/gtest.h>
+#include <sys/time.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder SUB and the files A.TXT and B.TXT (dated today), listed after
+// A folder SUB and the files A.TXT and B.TXT (dated long ago, so that no
+// glyph depends on the day or the hour the test runs at), listed after
 // "." and ".." as SUB, A.TXT, B.TXT on rows 7, 8 and 9.
 class BrowserInTmux : public ::testing::Test {
  protected:
@@ -25,6 +27,10 @@ class BrowserInTmux : public ::testing::Test {
     fs::create_directory(folder / "SUB");
     std::ofstream(folder / "A.TXT") << "alpha\n";
     std::ofstream(folder / "B.TXT") << "bravo\n";
+    for (const char* name : {"A.TXT", "B.TXT"}) {
+      const timeval longAgo[2] = {{oldStamp, 0}, {oldStamp, 0}};
+      ASSERT_EQ(utimes((folder / name).c_str(), longAgo), 0);
+    }
     ASSERT_TRUE(tmux.start("sh -c 'cd " + folder.string() + " && " KESTRAFON_BINARY "'"));
     ASSERT_TRUE(tmux.waitForText(" Press a key ")) << tmux.capture();
     tmux.sendKeys({"Enter"});
@@ -77,13 +83,13 @@ TEST_F(BrowserInTmux, AClickOnAMenuBarWordOpensThatMenu) {
 
 TEST_F(BrowserInTmux, ARightClickMarksTheFileUnderThePointer) {
   click(8, 3, 2);
-  ASSERT_TRUE(rowShows(8, 1, "A.TXT       \u2190")) << tmux.capture();
+  ASSERT_TRUE(rowShows(8, 1, "A.TXT       \u25C4")) << tmux.capture();
   click(9, 3, 2);
-  ASSERT_TRUE(rowShows(9, 1, "B.TXT       \u2190")) << tmux.capture();
+  ASSERT_TRUE(rowShows(9, 1, "B.TXT       \u25C4")) << tmux.capture();
   EXPECT_TRUE(rowShows(1, 1, "B.TXT")) << tmux.capture();
   tmux.sendKeys({"Tab"});
-  ASSERT_TRUE(rowShows(8, 1, "A.TXT       \u25A0")) << tmux.capture();
-  EXPECT_TRUE(rowShows(9, 1, "B.TXT       \u25A0")) << tmux.capture();
+  ASSERT_TRUE(rowShows(8, 1, "A.TXT       \u2502")) << tmux.capture();
+  EXPECT_TRUE(rowShows(9, 1, "B.TXT       \u2502")) << tmux.capture();
 }
 
 }  // namespace

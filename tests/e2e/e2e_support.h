@@ -2,12 +2,17 @@
 // Small pieces the end-to-end tests share.
 #include <stdlib.h>
 
+#include <ctime>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace kf::e2e {
+
+// A file time long before any day a test runs on (June 2020).
+constexpr time_t oldStamp = 1592217060;
 
 // Characters from..from+count of a captured line (UTF-8, one glyph a column).
 inline std::string columns(const std::string& line, size_t from, size_t count) {

@@ -18,7 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr time_t oldStamp = 1592217060;  // June 2020
 
 int64_t modified(const fs::path& p) {
   struct stat st {};

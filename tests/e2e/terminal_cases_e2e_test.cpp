@@ -2,6 +2,7 @@
 // without waking, pastes, Ctrl-Z and fg, the mouse pointer, terminals that
 // cannot be used, a window too small, no colours, the sort message.
 #include <gtest/gtest.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,6 +77,11 @@ class TerminalCases : public ::testing::Test {
     std::ofstream(folder / "A.TXT") << "alpha\n";
     std::ofstream(folder / "B.TXT") << "bravo\n";
     std::ofstream(folder / "C.TXT") << "charlie\n";
+    // Dated long ago: no glyph depends on the day or the hour of the run.
+    for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) {
+      const timeval longAgo[2] = {{oldStamp, 0}, {oldStamp, 0}};
+      ASSERT_EQ(utimes((folder / name).c_str(), longAgo), 0);
+    }
   }
   void TearDown() override {
     std::error_code ignored;
@@ -283,8 +289,8 @@ TEST_F(TerminalCases, ThePointerShowsInAMenuOpenedByAClickAndStaysWhereTheProgra
   // the button's release where the mouse still is does not take it back.
   toggleAndWait("M-m", 74);
   click(5, 1, 2);
-  // A.TXT marked (dated today: the glyph 1Bh), the bar on B.TXT.
-  ASSERT_TRUE(tmux.waitUntil([&](const std::string&) { return columns(tmux.captureLines().at(5), 13, 1) == "\u2190"; }))
+  // A.TXT marked (the glyph 11h), the bar on B.TXT.
+  ASSERT_TRUE(tmux.waitUntil([&](const std::string&) { return columns(tmux.captureLines().at(5), 13, 1) == "\u25C4"; }))
       << tmux.capture();
   ASSERT_TRUE(tmux.waitForText("B.TXT             FILE SIZE")) << tmux.capture();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));

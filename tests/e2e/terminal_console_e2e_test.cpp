@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "e2e/console_probe.h"
+#include "e2e/e2e_support.h"
 #include "e2e/process_runner.h"
 #include "e2e/tmux_session.h"
 
@@ -47,11 +48,22 @@ class TerminalConsoleE2E : public testing::Test {
                                           "; echo \"probe exit $?\"; stty -a; sleep 60";
     ASSERT_TRUE(session.start("sh -c '" + script + "'"));
     ASSERT_TRUE(session.waitForText("probe pid=")) << session.capture();
-    std::string first = session.captureLines().at(0);
-    pid = std::stoi(first.substr(first.find("pid=") + 4));
+    const std::string first = session.captureLines().at(0);
+    pid = std::atoi(first.c_str() + first.find("pid=") + 4);
+    ASSERT_TRUE(isTheProbe(pid)) << "no probe at pid " << pid << "\n" << session.capture();
   }
 
+  // A process of this test program that runs the probe (and not this test).
+  static bool isTheProbe(int candidate) {
+    if (candidate <= 1 || candidate == ::getpid()) return false;
+    const std::string commandLine = slurp("/proc/" + std::to_string(candidate) + "/cmdline");
+    return commandLine.find("--gtest_filter=ConsoleProbe.DISABLED_Run") != std::string::npos;
+  }
+
+  // Only to the probe, checked again just before: never to a pid that is
+  // not it (0 or a negative pid would reach a whole process group).
   void sendSignal(const char* name) {
+    ASSERT_TRUE(isTheProbe(pid)) << "no probe at pid " << pid;
     ASSERT_EQ(runProcess({"kill", std::string("-") + name, std::to_string(pid)}).exitCode, 0);
   }
 

@@ -1,8 +1,14 @@
 #include "e2e/tmux_session.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +22,56 @@ namespace {
 
 constexpr int pollStepMs = 20;
 constexpr const char* statusVariable = "KF_EXIT_STATUS";
+// Socket names: the prefix, the pid of the test process that owns the
+// server, a number of that process.
+constexpr const char* socketPrefix = "kf-";
+
+// This user's folder of test tmux servers, for the user alone; empty when
+// it cannot be made so (someone else's, a link, open to others).
+std::string socketFolder() {
+  const std::string folder =
+      (std::filesystem::temp_directory_path() / ("kestrafon-tmux-" + std::to_string(::getuid()))).string();
+  ::mkdir(folder.c_str(), 0700);
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
+    return "";
+  return folder;
+}
+
+// The owner pid a socket's name gives; 0 when it is not one of ours.
+pid_t ownerOf(const std::string& name) {
+  if (name.rfind(socketPrefix, 0) != 0) return 0;
+  const std::string rest = name.substr(std::strlen(socketPrefix));
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789-") != std::string::npos) return 0;
+  const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+  return pid > 1 && pid < INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+// A test process that was killed could not end its servers: each server
+// whose owner no longer exists is ended, and its socket removed. Asking
+// with signal 0 sends nothing; a live owner (even one of another user,
+// EPERM) keeps its servers.
+void endServersOfEndedRuns(const std::string& folder) {
+  std::error_code failed;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) {
+    const std::string name = entry.path().filename().string();
+    const pid_t owner = ownerOf(name);
+    if (owner == 0 || owner == ::getpid()) continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    runProcess({"tmux", "-S", entry.path().string(), "kill-server"});
+    std::error_code ignored;
+    std::filesystem::remove(entry.path(), ignored);
+  }
+}
+
+// What the program in a session runs with, whatever the test's caller has:
+// a UTF-8 locale that every system has, one time zone, and none of the
+// test runner's own variables (a shard setting would make a test program
+// started there run nothing).
+constexpr const char* pinnedEnvironment =
+    "env -u LANGUAGE -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_STATUS_FILE -u GTEST_OUTPUT "
+    "-u GTEST_FILTER LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC0 TERM=xterm-256color";
 
 uint64_t nowMs() {
   using namespace std::chrono;
@@ -25,12 +81,12 @@ uint64_t nowMs() {
 }  // namespace
 
 TmuxSession::TmuxSession() {
-  // Unique per process, per object and per moment: sessions never share a
-  // server, even across test processes run side by side.
-  char name[96];
-  std::snprintf(name, sizeof name, "kftest-%d-%p-%llu", static_cast<int>(::getpid()), static_cast<void*>(this),
-                static_cast<unsigned long long>(nowMs()));
-  socket_ = name;
+  static std::atomic<int> made{0};
+  const std::string folder = socketFolder();
+  if (!folder.empty()) {
+    endServersOfEndedRuns(folder);
+    socket_ = folder + "/" + socketPrefix + std::to_string(::getpid()) + "-" + std::to_string(made++);
+  }
   std::string pattern = (std::filesystem::temp_directory_path() / "kestrafon-config-XXXXXX").string();
   if (mkdtemp(pattern.data())) configHome_ = pattern;
 }
@@ -38,13 +94,15 @@ TmuxSession::TmuxSession() {
 TmuxSession::~TmuxSession() {
   if (started_) tmux({"kill-server"});
   std::error_code ignored;
+  if (!socket_.empty()) std::filesystem::remove(socket_, ignored);
   if (!configHome_.empty()) std::filesystem::remove_all(configHome_, ignored);
 }
 
 bool TmuxSession::available() { return runProcess({"tmux", "-V"}).exitCode == 0; }
 
 std::optional<std::string> TmuxSession::tmux(std::vector<std::string> args) {
-  std::vector<std::string> argv = {"tmux", "-u", "-L", socket_, "-f", "/dev/null"};
+  if (socket_.empty()) return std::nullopt;
+  std::vector<std::string> argv = {"tmux", "-u", "-S", socket_, "-f", "/dev/null"};
   argv.insert(argv.end(), args.begin(), args.end());
   ProcessResult r = runProcess(argv);
   if (r.exitCode != 0) return std::nullopt;
@@ -57,9 +115,15 @@ bool TmuxSession::start(const std::string& command, int cols, int rows) {
   // that ends at once leaves its pane behind. The exit status is handed to
   // the server by the pane's own shell: tmux's own record of it can be
   // lost when the pane's output ends before the process is reaped.
-  std::string line = "env TERM=xterm-256color XDG_CONFIG_HOME=" + configHome_ + " " + command + "; tmux set-environment -g " + statusVariable + " $?";
+  std::string line = std::string(pinnedEnvironment) + " XDG_CONFIG_HOME=" + configHome_ + " " + command +
+                     "; tmux set-environment -g " + statusVariable + " $?";
+  // The server ends itself once the test process is gone, however it
+  // ended; it stops watching when the session's end removed the socket.
+  const std::string owner = std::to_string(::getpid());
+  const std::string watch = "while kill -0 " + owner + " 2>/dev/null; do sleep 1; [ -S " + socket_ +
+                            " ] || exit 0; done; tmux -S " + socket_ + " kill-server; rm -f " + socket_;
   return tmux({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";", "new-session", "-d", "-x",
-               std::to_string(cols), "-y", std::to_string(rows), line})
+               std::to_string(cols), "-y", std::to_string(rows), line, ";", "run-shell", "-b", watch})
       .has_value();
 }
 

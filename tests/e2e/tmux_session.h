@@ -2,7 +2,9 @@
 // A program in a tmux window of its own, for end-to-end tests on a real
 // terminal emulator: keys and mouse reports go in with send-keys, the screen
 // comes out with capture-pane. Each session has a tmux server of its own
-// (its own socket), killed when the session ends.
+// (its own socket, in a folder of the user's own), killed when the session
+// ends; a server whose test process was killed ends itself, and the next
+// session made ends any that are left.
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,8 +25,9 @@ class TmuxSession {
   static bool available();
 
   // Runs a shell command line in a window of cols x rows with
-  // TERM=xterm-256color and XDG_CONFIG_HOME at configHome(), so that a
-  // program's settings never reach the user's own folder. The pane stays when the command ends, so that its
+  // TERM=xterm-256color, the locale C.UTF-8, the time zone UTC and
+  // XDG_CONFIG_HOME at configHome(), so that a program's settings never
+  // reach the user's own folder (the command may set other values). The pane stays when the command ends, so that its
   // last screen and exit status can be read.
   bool start(const std::string& command, int cols = 80, int rows = 25);
 
@@ -50,6 +53,9 @@ class TmuxSession {
   // The exit status once the command has ended (128 + n for a signal).
   std::optional<int> exitStatus();
   bool waitForExit(int timeoutMs = defaultWaitMs);
+
+  // Where this session's server listens.
+  const std::string& socketPath() const { return socket_; }
 
   // A folder of this session's own, removed with it.
   const std::string& configHome() const { return configHome_; }

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, CopyKeepsMode,
                                            ModeCase{"CopyOfAGroupFile", 0640, 'c'},
                                            ModeCase{"CopyOfAScript", 0755, 'c'},
                                            ModeCase{"CopyOfAGroupWritableFileLosesWhatTheUmaskTakes", 0666, 'c'}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(CopySafety, ASparseFileStaysSparse) {
   makeWork();
@@ -120,6 +120,7 @@ TEST_F(CopySafety, TheNextCopyRemovesTheStaleTemporariesOfTheUser) {
   t().writeFile("DIR/.kestrafon-0000000A.part", "killed");
   setAge("DIR/.kestrafon-0000000A.part", staleTemporarySeconds + 60);
   t().writeFile("DIR/.kestrafon-0000000B.part", "growing");
+  ASSERT_TRUE(stampNow(t().hostPath("DIR/.kestrafon-0000000B.part")));
   t().writeFile("DIR/.kestrafon-0000000C.part", "theirs");
   setAge("DIR/.kestrafon-0000000C.part", staleTemporarySeconds + 60);
   const bool asRoot = ::geteuid() == 0;

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"DriveAndPath", "C:\\DIR", "DIR"},
                       TargetCase{"OtherLetterCaseAndTrailingBackslash", "c:\\dir\\", "DIR"},
                       TargetCase{"ForwardSlashes", "/dir/", "DIR"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tested) { return tested.param.name; });
 
 TEST_F(CopyFiles, KeepsTheSourceDatesOrTakesTheMomentOfTheCopy) {
   makeWork();
@@ -83,12 +83,12 @@ TEST_F(CopyFiles, KeepsTheSourceDatesOrTakesTheMomentOfTheCopy) {
 
   t().app().settings.newCopyDate = 1;
   mark("ONE.TXT");
-  const int64_t before = static_cast<int64_t>(std::time(nullptr));
+  const int64_t before = fileSystemNow();
   copyTo("\\DIR");
   t().key(asciiKey('y'));
   const int64_t stamp = modified("DIR/ONE.TXT");
   EXPECT_GE(stamp, before - 2);
-  EXPECT_LE(stamp, static_cast<int64_t>(std::time(nullptr)) + 2);
+  EXPECT_LE(stamp, fileSystemNow() + 2);
 }
 
 struct SelfCase {
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SelfCase{"TrailingDot", "WORK", "\\WORK\\."},
                       SelfCase{"AnotherDriveLetterForTheSameFolder", "WORK", "D:\\", true},
                       SelfCase{"LoneBackslashAtTheRoot", "", "\\"}, SelfCase{"DriveAloneAtTheRoot", "", "C:"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tested) { return tested.param.name; });
 
 TEST_F(CopyFiles, AFolderWhoseNameOnlyBeginsLikeTheCurrentOneIsAccepted) {
   AppOptions options;
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OverwriteCase{"NoSkipsThatFileOnly", {asciiKey('n'), asciiKey('y')}, false, true},
                       OverwriteCase{"OtherKeysAreIgnored", {asciiKey('x'), asciiKey('N'), asciiKey('n')}, false, false},
                       OverwriteCase{"EscEndsTheRun", {keys::esc}, false, false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tested) { return tested.param.name; });
 
 TEST_F(CopyFiles, AReadOnlyTargetIsNotReplaced) {
   makeWork();
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CopySizes,
                                            SizeCase{"OneBuffer", FileOperations::transferSize},
                                            SizeCase{"OneBufferAndAByte", FileOperations::transferSize + 1},
                                            SizeCase{"ManyBuffers", 3 * FileOperations::transferSize + 5}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tested) { return tested.param.name; });
 
 TEST_F(CopyFiles, MoveRemovesTheSourcesAndReadsTheListAgain) {
   makeWork();

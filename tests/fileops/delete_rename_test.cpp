@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteAllCase{"TwoMarked", {"ONE.TXT", "THREE.TXT"}, "  2", {"ONE.TXT", "THREE.TXT"}},
                       DeleteAllCase{"AReadOnlyFileSurvivesUncounted", {"LOCKED.TXT", "TWO.TXT"}, "  1", {"TWO.TXT"}},
                       DeleteAllCase{"OnlyAReadOnlyFileLosesItsMark", {"LOCKED.TXT"}, "  0", {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tested) { return tested.param.name; });
 
 TEST_F(DeleteFiles, NoOrEscAtTheQuestionDeletesNothing) {
   makeFiles();
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, DeleteUnderBar,
                                            EntryCase{"AnEmptyFolder", "EMPTY", true, "EMPTY"},
                                            EntryCase{"AFolderWithFiles", "FULL", false, "FULL/IN.TXT"},
                                            EntryCase{"AReadOnlyFile", "LOCKED.TXT", false, "LOCKED.TXT"}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tested) { return tested.param.name; });
 
 TEST_F(DeleteFiles, AltDOnTheParentEntryDeletesNothing) {
   makeFiles(startingIn("FULL"));
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Names, RenameUnderBar,
                                            RenameCase{"IntoAFolderOfTheSameDrive", "SUB\\MOVED.TXT", true, "SUB/MOVED.TXT"},
                                            RenameCase{"ToAnotherDrive", "D:\\NEW.TXT", false, "ONE.TXT"},
                                            RenameCase{"ToNothing", "", false, "ONE.TXT"}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tested) { return tested.param.name; });
 
 TEST_F(DeleteFiles, AltROnAFolderAndEscCancel) {
   makeFiles();

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, EscDuringRun,
                          ::testing::Values(EscCase{"DeleteAllMarked", 'd', true, false},
                                            EscCase{"Copy", 'c', false, true},
                                            EscCase{"Move", 'm', true, true}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace kf::test

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,6 +71,16 @@ class FileOpsTest : public ::testing::Test {
   int64_t modified(const std::string& relative) {
     struct stat st {};
     return stat(t().hostPath(relative).c_str(), &st) == 0 ? static_cast<int64_t>(st.st_mtime) : -1;
+  }
+  // The time the file system gives a file written now (what a copy that
+  // takes the moment of the copy gets), read from a file made and removed
+  // at the root.
+  int64_t fileSystemNow() {
+    const std::filesystem::path probe = t().hostPath(".now");
+    std::ofstream(probe) << "now";
+    const int64_t now = modified(".now");
+    std::filesystem::remove(probe);
+    return now;
   }
   // The names in a host folder, sorted.
   std::vector<std::string> folderNames(const std::string& relative) {

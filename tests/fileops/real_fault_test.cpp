@@ -342,7 +342,7 @@ TEST_P(WriteRefused, EndsTheRunWithTheErrorBoxAndKeepsEverySource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WriteRefused, ::testing::Values('c', 'm'),
-                         [](const auto& info) { return std::string(info.param == 'c' ? "Copy" : "Move"); });
+                         [](const auto& tested) { return std::string(tested.param == 'c' ? "Copy" : "Move"); });
 
 struct LinkCase {
   std::string name;
@@ -376,7 +376,7 @@ TEST_P(CopyThroughLink, OntoTheCurrentFolderIsRefusedAndTheSourceKeepsEveryByte)
 INSTANTIATE_TEST_SUITE_P(Links, CopyThroughLink,
                          ::testing::Values(LinkCase{"TargetIsALinkToTheCurrentFolder", "WORK", "\\LINK"},
                                            LinkCase{"CurrentFolderIsReachedThroughALink", "LINK", "\\WORK"}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tested) { return tested.param.name; });
 
 // A file of the target folder that is a link to the source, or another name
 // of it, is the source itself.

@@ -5,7 +5,7 @@
 
 namespace kf {
 
-HeadlessConsole::HeadlessConsole() { setStartTime(LocalTime{2026, 12, 22, 2, 10, 30, 0, 0}); }
+HeadlessConsole::HeadlessConsole() { setStartTime(defaultStart); }
 
 void HeadlessConsole::setStartTime(const LocalTime& t) {
   std::tm tm{};

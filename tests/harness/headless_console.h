@@ -11,6 +11,10 @@ namespace kf {
 
 class HeadlessConsole : public Console {
  public:
+  // The wall-clock time at virtual time 0 unless told otherwise: a fixed
+  // moment, so that nothing the program shows depends on the real date.
+  static constexpr LocalTime defaultStart{2026, 12, 22, 2, 10, 30, 0, 0};
+
   HeadlessConsole();
 
   void present(const VideoMemory& video, PointerCell pointer) override;

@@ -80,6 +80,7 @@ void TestApp::writeFile(const std::string& relative, const std::string& content)
   std::filesystem::path p = root_ / relative;
   std::filesystem::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << content;
+  stampFile(p, console_.localTime());
 }
 
 std::string TestApp::readFile(const std::string& relative) const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "harness/headless_console.h"
+#include "harness/test_clock.h"
 #include "platform/key_codes.h"
 #include "shell/kestrafon.h"
 
@@ -25,7 +26,9 @@ struct AppOptions {
   std::vector<std::string> environment;
   bool mouse = true;
   bool monochrome = false;
-  LocalTime startTime{2026, 12, 22, 2, 10, 30, 0, 0};
+  // The moment the virtual clock starts at; files written through the
+  // harness carry the clock's time.
+  LocalTime startTime = testToday;
   // Further drives: letter to a folder below the temporary root (created).
   std::map<char, std::string> extraDrives;
   // The folder below the root the program starts in ("" = the root).
@@ -45,6 +48,7 @@ class TestApp {
   // --- the temporary drive -------------------------------------------
   const std::filesystem::path& root() const { return root_; }
   std::filesystem::path hostPath(const std::string& relative) const { return root_ / relative; }
+  // Writes a file dated now by the virtual clock (today, to the program).
   void writeFile(const std::string& relative, const std::string& content);
   std::string readFile(const std::string& relative) const;
   bool exists(const std::string& relative) const;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "dos_test_support.h"
+#include "harness/pinned_zone.h"
 
 namespace kf::test {
 namespace {
@@ -44,6 +45,9 @@ TEST_F(DosFindKinds, AnExactAttributeSearchReportsOnlyThatAttribute) {
 }
 
 TEST_F(DosFindKinds, EveryReportedEntryCarriesItsOwnSizeAndDate) {
+  // Every hour of the day on many dates: a zone without DST, so that each
+  // of those local times exists exactly once.
+  const PinnedZone zone("UTC0");
   constexpr int count = 600;
   for (int i = 0; i < count; ++i) {
     const std::string name = "file" + std::to_string(1000 + i) + ".dat";

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, DosReplaceRefused,
                                            RefusedCase{"SymbolicLink", "LINK.TXT", dosError::accessDenied},
                                            RefusedCase{"AnotherFolder", "SUB\\X.TXT", dosError::notSameDevice},
                                            RefusedCase{"MissingFolder", "NOPE\\X.TXT", dosError::pathNotFound}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tested) { return tested.param.name; });
 
 TEST_F(DosReplace, CommitWritesAnOpenFileThrough) {
   DosResult<uint16_t> h = dos->create("C.TXT", 0);

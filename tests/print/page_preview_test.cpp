@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AgreementFile{"OnlyLineFeeds", std::string(500, '\n')},
                       AgreementFile{"OneLongLine", std::string(30000, 'q')},
                       AgreementFile{"FormFeedsOnly", std::string(7, '\f')}),
-    [](const ::testing::TestParamInfo<AgreementFile>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AgreementFile>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace kf::test

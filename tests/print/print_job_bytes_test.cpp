@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"LineNumbersAreNotCountedAsColumns", 1, 1, 1, 2, std::string(80, 'x') + "\n",
                   "\r    1 " + std::string(80, 'x') + "\n\r    2 #F"},
         BytesCase{"EmptyFileGetsOnlyTheFormFeedCode", 1, 1, 1, 0, "", "#F"}),
-    [](const ::testing::TestParamInfo<BytesCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BytesCase>& tested) { return std::string(tested.param.name); });
 
 struct CodesCase {
   const char* name;
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CodesCase{"Nlq", 0, 1, 0, 0, std::string("\x1B@\x1Bx\x01", 5)},
                       CodesCase{"CompressThenSpecial", 0, 0, 1, 1, "\x1B@\x0F\x1BS"},
                       CodesCase{"PicaAndSpecial", 1, 0, 0, 1, "\x1B@\x1BP\x1BS"}),
-    [](const ::testing::TestParamInfo<CodesCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CodesCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(SingleFileJob, DefaultSettingsSendNoCodesButTheFormFeed) {
   settings.headerOff = 1;

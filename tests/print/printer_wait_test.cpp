@@ -135,7 +135,7 @@ TEST_P(FailsPartWay, BringsThePromptWithItsCauseAndResumesAtPageTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FailsPartWay, ::testing::ValuesIn(failingTargets),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(PrinterWait, EscAtASlowReaderBringsTheQuestionAtOnce) {
   // About 100 KB a second: 5,000 bytes, then a twentieth of a second.
@@ -197,7 +197,7 @@ TEST_P(StuckPrinter, IsLeftWithinASecondWithNoProcessLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StuckPrinter, ::testing::ValuesIn(stuckCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(PrinterWait, TheNoticeGivesTheCommandsStatusAndFirstErrorLine) {
   printInto("|cat > /dev/null; echo 'printer on fire' >&2; echo 'second line' >&2; exit 3");
@@ -261,7 +261,7 @@ TEST_P(LoneFormFeed, NeverHoldsTheMenuAndSaysWhyItFailed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, LoneFormFeed, ::testing::ValuesIn(loneFormFeedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace kf::test

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Cut to the field: 17 columns on the line, 55 characters in the header.
         NameCase{"LongName", longHost, "AREPOR~1.TXT", longHost.substr(0, 17),
                  "A REPORT WITH A RATHER LONG NAME THAT GOES ON AND ON FO"}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<NameCase>& tested) { return std::string(tested.param.label); });
 
 TEST(RealNamesOfCaseTwins, EachAliasShowsItsOwnHostName) {
   TestApp t;

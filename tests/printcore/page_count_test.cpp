@@ -82,7 +82,7 @@ const CountSetup countSetups[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Setups, OnePassCount, ::testing::ValuesIn(countSetups),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(OnePassCount, CountsPastSixteenBits) {
   SettingsBlock settings = SettingsBlock::defaults();

@@ -56,7 +56,7 @@ TEST_P(RedirectFilterTest, TheBlankLineCountGoesOnFromTheLastCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Redirect, RedirectFilterTest, ::testing::Values(0, 1, 2, 3),
-                         [](const auto& info) { return "Pmode" + std::to_string(info.param); });
+                         [](const auto& tested) { return "Pmode" + std::to_string(tested.param); });
 
 }  // namespace
 }  // namespace kf::test

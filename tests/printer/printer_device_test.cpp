@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"RelativePath", "out/job.prn", PrinterTarget::Kind::file, "@/out/job.prn"},
                       TargetCase{"StandardOutput", "-", PrinterTarget::Kind::standardOutput, ""},
                       TargetCase{"UnsetWithoutSpooler", "", PrinterTarget::Kind::file, "@/kestrafon.prn"}),
-    [](const ::testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TargetCase>& tested) { return std::string(tested.param.name); });
 
 // A spooler of shell scripts: lp is on the PATH, lpstat answers as told.
 class FakeSpooler : public ::testing::Test {

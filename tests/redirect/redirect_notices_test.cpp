@@ -80,7 +80,7 @@ TEST_P(TargetNotCreated, ShowsTheCauseAndCopiesNothing) {
 INSTANTIATE_TEST_SUITE_P(Redirect, TargetNotCreated,
                          ::testing::Values(CreateCase{"NoSuchFolder", "NOPE\\OUT.TXT", "Path not found!"},
                                            CreateCase{"NoSuchDrive", "Q:\\OUT.TXT", "Incorrect Drive"}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tested) { return tested.param.name; });
 
 // A folder exists, so the overwrite question comes first; the answer Y
 // then fails, and the cause stands alone on the row.
@@ -190,7 +190,7 @@ TEST_P(RedirectWriteFails, ShowsTheWriteErrorAndKeepsEveryFile) {
 
 INSTANTIATE_TEST_SUITE_P(Redirect, RedirectWriteFails,
                          ::testing::Values(WriteFailCase{"NewTarget", false}, WriteFailCase{"ExistingTarget", true}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace kf::test

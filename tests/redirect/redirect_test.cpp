@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"BoxTranslatedMode0", '0', frame, "+-+\r\n|#|\r\n+-+\r\n", true},
                       FilterCase{"BoxTranslatedMode3", '3', frame, "+-+\r\n|#|\r\n+-+\r\n", true},
                       FilterCase{"LongLineMode1", '1', std::string(300, 'x') + "\r\n", std::string(300, 'x') + "\r\n"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tested) { return tested.param.name; });
 
 // The chunks are 11,400 bytes: here the last byte of the first chunk is a
 // CR that Pmode 3 drops, and the LF that belongs to it starts the second.
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Redirect, RedirectToItself,
                                            SameFileCase{"OtherDriveLetterSameFolder", "D:\\A.TXT"},
                                            SameFileCase{"SymbolicLink", "LINK.TXT"},
                                            SameFileCase{"HardLink", "hard.txt"}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace kf::test

@@ -78,7 +78,7 @@ std::string savedPmode(TestApp& t, const std::string& file) {
   return saved.size() == 502 ? std::string(1, static_cast<char>('0' + saved[7])) : "size " + std::to_string(saved.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettingsSave, testing::Values(
+const SaveCase saveCases[] = {
     SaveCase{"ReadOnlyFileIsKept",
              [](TestApp& t) { t.writeFile("vorn56.dat", theirs); fs::permissions(t.hostPath("vorn56.dat"), fs::perms(0444)); },
              false,
@@ -159,12 +159,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsSave, testing::Values(
              true,
              [](TestApp& t) { EXPECT_EQ(namesIn(t.root()), std::vector<std::string>{"vorn56.dat"}); }},
     SaveCase{"ATemporaryStillBeingWrittenIsLeftAlone",
-             [](TestApp& t) { t.writeFile(".kestrafon-0BADF00D.part", "growing"); },
+             [](TestApp& t) {
+               t.writeFile(".kestrafon-0BADF00D.part", "growing");
+               ASSERT_TRUE(stampNow(t.hostPath(".kestrafon-0BADF00D.part")));
+             },
              true,
              [](TestApp& t) {
                EXPECT_EQ(namesIn(t.root()), (std::vector<std::string>{".kestrafon-0BADF00D.part", "vorn56.dat"}));
-             }}),
-    [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+             }}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsSave, testing::ValuesIn(saveCases),
+    [](const testing::TestParamInfo<SaveCase>& tested) { return std::string(tested.param.name); });
 
 // A file system with no room left: the save fails, the old file is whole.
 TEST(SettingsSaveFullDisk, BeepsAndKeepsTheOldFile) {
@@ -246,7 +251,7 @@ TEST_P(PlantedSettings, IsPassedOverAndTheUserIsTold) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlantedSettings,
                          testing::Values(PlantedCase{"LinkOfAnotherUser", true}, PlantedCase{"FileOfAnotherUser", false}),
-                         [](const testing::TestParamInfo<PlantedCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<PlantedCase>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace kf::test

@@ -61,7 +61,7 @@ TEST_P(ColourStep, StepsOneColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourEditor, ColourStep, ::testing::ValuesIn(stepCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(ColourEditor, SixteenForegroundOrEightBackgroundStepsComeBack) {
   t.startToMainScreen();

@@ -42,7 +42,7 @@ TEST_P(EditorLeavesTheScreenState, AsItFoundIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingsEditors, EditorLeavesTheScreenState, ::testing::ValuesIn(dialogueCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace kf::test

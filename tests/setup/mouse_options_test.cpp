@@ -44,7 +44,7 @@ TEST_P(ScrollSpeed, CtrlSStoresTheAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MouseOptions, ScrollSpeed, ::testing::ValuesIn(speedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(SetupTest, CtrlSShowsTheStoredSpeedNextTime) {
   t.startToMainScreen();

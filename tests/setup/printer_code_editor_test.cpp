@@ -79,7 +79,7 @@ TEST_P(CodeEntry, StoresWhatTheValueRowShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PrinterCodeEditor, CodeEntry, ::testing::ValuesIn(entryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 class PrinterCodeEditor : public SetupTest {};
 

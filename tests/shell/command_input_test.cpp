@@ -72,16 +72,16 @@ TEST_P(StatusLineClick, RunsTheToggleUnderThePointer) {
 INSTANTIATE_TEST_SUITE_P(
     Regions, StatusLineClick,
     ::testing::Values(
-        StatusClick{5, [](TestApp& t) { return t.text(24, 9, 3) == "II "; }, "print mode"},
-        StatusClick{20, [](TestApp& t) { return t.text(24, 22, 5) == " OFF "; }, "header"},
-        StatusClick{30, [](TestApp& t) { return glyphIn(t, 6, 1) == 0x11 && glyphIn(t, 8, 1) == 0x11; },
+        StatusClick{5, [](TestApp& run) { return run.text(24, 9, 3) == "II "; }, "print mode"},
+        StatusClick{20, [](TestApp& run) { return run.text(24, 22, 5) == " OFF "; }, "header"},
+        StatusClick{30, [](TestApp& run) { return glyphIn(run, 6, 1) == 0x11 && glyphIn(run, 8, 1) == 0x11; },
                     "mark all"},
-        StatusClick{50, [](TestApp& t) { return t.text(24, 43, 25) == "User Defined Box Graphics"; },
+        StatusClick{50, [](TestApp& run) { return run.text(24, 43, 25) == "User Defined Box Graphics"; },
                     "box set"},
-        StatusClick{72, [](TestApp& t) { return t.attrAt(24, 72) == 0x31 && t.app().settings.soundOff == 1; },
+        StatusClick{72, [](TestApp& run) { return run.attrAt(24, 72) == 0x31 && run.app().settings.soundOff == 1; },
                     "sound"},
-        StatusClick{74, [](TestApp& t) { return t.attrAt(24, 74) == 0x6E; }, "auto mark"},
-        StatusClick{78, [](TestApp& t) { return t.attrAt(24, 78) == 0x31 && t.app().settings.filterOn == 0; },
+        StatusClick{74, [](TestApp& run) { return run.attrAt(24, 74) == 0x6E; }, "auto mark"},
+        StatusClick{78, [](TestApp& run) { return run.attrAt(24, 78) == 0x31 && run.app().settings.filterOn == 0; },
                     "filter"}),
     namedBy([](const StatusClick& c) { return std::string(c.what); }));
 

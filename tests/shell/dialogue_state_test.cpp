@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogueCase{"SettingsScreen", {asciiKey('s'), asciiKey('s'), keys::esc, keys::esc}},
                       DialogueCase{"MouseSpeedPrompt", {ctrlKey('S'), keys::enter}},
                       DialogueCase{"MouseButtonsNotice", {ctrlKey('B')}}),
-    [](const ::testing::TestParamInfo<DialogueCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<DialogueCase>& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace kf::test

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GoldenCase{"main_screen", {}},
                       GoldenCase{"info_line_on_a_file", onFirstFile({})},
                       // The box Ctrl-X shows while the list is read again.
-                      GoldenCase{"sort_box", {ctrlKey('X')}, [](TestApp& t) { t.app().browser.showSortBox(); }},
+                      GoldenCase{"sort_box", {ctrlKey('X')}, [](TestApp& run) { run.app().browser.showSortBox(); }},
                       GoldenCase{"page_preview", onFirstFile({altKey('P')})},
                       GoldenCase{"print_menu", onFirstFile({asciiKey('p')})},
                       GoldenCase{"view_menu", onFirstFile({asciiKey('v')})},
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenCase{"set_menu", {asciiKey('s')}},
                       GoldenCase{"help_menu", {asciiKey('h')}},
                       GoldenCase{"quit_menu", {asciiKey('q')}}),
-    [](const ::testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<GoldenCase>& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace kf::test

@@ -84,7 +84,7 @@ const PlaceCase placeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Places, SettingsPlace, ::testing::ValuesIn(placeCases),
-                         [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PlaceCase>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace kf::test

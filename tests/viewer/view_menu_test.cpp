@@ -44,13 +44,13 @@ TEST_P(IntoTheViewMenu, OpensItHangingFromTheMenuBar) {
 
 INSTANTIATE_TEST_SUITE_P(
     ViewMenu, IntoTheViewMenu,
-    ::testing::Values(WayIn{"VKey", [](TestApp& t) { t.key(asciiKey('v')); }},
-                      WayIn{"EnterOnAFile", [](TestApp& t) { t.key(keys::enter); }},
-                      WayIn{"ClickOnTheWordView", [](TestApp& t) { t.click(3, 4); }},
-                      WayIn{"ClickOnTheTopBoxAboveView", [](TestApp& t) { t.click(1, 6); }},
+    ::testing::Values(WayIn{"VKey", [](TestApp& run) { run.key(asciiKey('v')); }},
+                      WayIn{"EnterOnAFile", [](TestApp& run) { run.key(keys::enter); }},
+                      WayIn{"ClickOnTheWordView", [](TestApp& run) { run.click(3, 4); }},
+                      WayIn{"ClickOnTheTopBoxAboveView", [](TestApp& run) { run.click(1, 6); }},
                       // The bar is on the file already: this is the second click.
-                      WayIn{"ClickOnTheFileUnderTheBar", [](TestApp& t) { t.click(5, 3); }}),
-    [](const auto& info) { return info.param.name; });
+                      WayIn{"ClickOnTheFileUnderTheBar", [](TestApp& run) { run.click(5, 3); }}),
+    [](const auto& tested) { return tested.param.name; });
 
 TEST_F(ViewMenu, EscDownEnterAndClicksOffTheItemCloseIt) {
   t.key(asciiKey('v'));

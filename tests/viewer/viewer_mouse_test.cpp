@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Viewer, KeyLineButton,
                                            ButtonCase{"PageDown", 45, "line 49"}, ButtonCase{"Home", 58, "line 1"},
                                            ButtonCase{"End", 67, "line 78"}, ButtonCase{"Between", 52, "line 25"},
                                            ButtonCase{"PastTheButtons", 74, "line 25"}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tested) { return tested.param.name; });
 
 // The viewer puts the pointer on the key line when it opens; the mouse
 // itself stayed on the button clicked last time.
@@ -85,7 +85,7 @@ TEST_F(ViewerTest, AClickOnAButtonActsOnceAndAHeldOneRepeats) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Viewer, HeldDownButton, ::testing::Values(HeldCase{100, 0}, HeldCase{71, 40}, HeldCase{0, 135}),
-                         [](const auto& info) { return "Speed" + std::to_string(info.param.scrollSpeed); });
+                         [](const auto& tested) { return "Speed" + std::to_string(tested.param.scrollSpeed); });
 
 struct WayOut {
   std::string name;
@@ -114,10 +114,10 @@ TEST_P(LeavingTheViewer, ReturnsToTheListAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Viewer, LeavingTheViewer,
-                         ::testing::Values(WayOut{"EscKey", [](TestApp& t) { t.key(keys::esc); }},
-                                           WayOut{"RightClick", [](TestApp& t) { t.rightClick(24, 40); }},
-                                           WayOut{"EscButton", [](TestApp& t) { t.click(24, 3); }}),
-                         [](const auto& info) { return info.param.name; });
+                         ::testing::Values(WayOut{"EscKey", [](TestApp& run) { run.key(keys::esc); }},
+                                           WayOut{"RightClick", [](TestApp& run) { run.rightClick(24, 40); }},
+                                           WayOut{"EscButton", [](TestApp& run) { run.click(24, 3); }}),
+                         [](const auto& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace kf::test

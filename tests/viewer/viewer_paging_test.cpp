@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Viewer, SingleScreen,
                                            // Its first drawing stops after the 24th line; PgDn
                                            // leaves one empty line, so the last page follows.
                                            SingleScreenCase{24, false, "line 24", "line 2"}),
-                         [](const auto& info) { return std::to_string(info.param.lineFeeds) + "LineFeeds"; });
+                         [](const auto& tested) { return std::to_string(tested.param.lineFeeds) + "LineFeeds"; });
 
 TEST_F(ViewerTest, PgDnThatLeavesFewLinesShowsTheLastPage) {
   view(viewerLines(60));
@@ -187,9 +187,9 @@ TEST_P(EndCommand, ShowsTheReadingBoxThenTheLastPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Viewer, EndCommand,
-                         ::testing::Values(EndCommandCase{"EndKey", [](TestApp& t) { t.key(keys::end); }},
-                                           EndCommandCase{"EndButton", [](TestApp& t) { t.click(24, 66); }}),
-                         [](const auto& info) { return info.param.name; });
+                         ::testing::Values(EndCommandCase{"EndKey", [](TestApp& run) { run.key(keys::end); }},
+                                           EndCommandCase{"EndButton", [](TestApp& run) { run.click(24, 66); }}),
+                         [](const auto& tested) { return tested.param.name; });
 
 TEST_F(ViewerTest, AnEmptyFileShowsItsNoticeAndReturns) {
   writeOldFile(t, "EMPTY.TXT", "");

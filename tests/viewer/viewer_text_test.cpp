@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Viewer, NotUtf8,
                          ::testing::Values(RawCase{"CodePage437", "caf\x82 \xC9\xCD\xBB\r\n"},
                                            RawCase{"BrokenSequence", "caf\xC3\xA9 \xC3(\r\n"},
                                            RawCase{"Ascii", "plain text\r\n"}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace kf::test
