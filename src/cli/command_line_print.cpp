@@ -90,7 +90,7 @@ std::string hostPathOf(const std::string& name, const CommandLineContext& contex
 class CommandLineJob {
  public:
   CommandLineJob(SettingsBlock& settings, PrinterDevice& printer, std::ostream& err)
-      : settings_(settings), printer_(printer), err_(err), output_(settings, job_, printer),
+      : printer_(printer), err_(err), output_(settings, job_, printer),
         layout_(job_, settings, &output_, formFeedsOff_), fileRun_(job_, settings, output_, printer, layout_) {}
 
   int run(const CommandLineOptions& options, const CommandLineContext& context) {
@@ -198,7 +198,6 @@ class CommandLineJob {
 
   static constexpr size_t PrintEngineNameSize = 66;
 
-  SettingsBlock& settings_;
   PrinterDevice& printer_;
   std::ostream& err_;
   PrintJob job_;
