@@ -26,11 +26,11 @@ Sheets print(const std::string& bytes, TextEncoding encoding = TextEncoding::cp4
   return sheets;
 }
 
-// The characters of one sheet as lines of text at pica columns; a later
-// strike replaces an earlier one in the same cell.
+// The characters of one sheet's text as lines at pica columns.
 std::vector<std::u32string> textOf(const PrintedPage& page) {
   std::vector<std::u32string> lines;
   for (const StruckGlyph& g : page.glyphs) {
+    if (g.style & strikeStyle::inkOnly) continue;
     const size_t line = static_cast<size_t>((g.baseline - 9) / 12 + 0.5f);
     const size_t col = static_cast<size_t>(g.x / g.pitch + 0.5f);
     if (lines.size() <= line) lines.resize(line + 1);
@@ -51,13 +51,35 @@ TEST(PrinterEmulator, CarriageReturnLineFeedAndTabsPlaceTextAtItsColumns) {
   EXPECT_EQ(lines[2], U"   indented after LF alonX");
 }
 
-TEST(PrinterEmulator, OverstrikeIsMarkedOnTheSecondStrikeOnly) {
-  const Sheets s = print("word word\r     word\r\n");
-  int over = 0, plain = 0;
-  for (const StruckGlyph& g : s.pages[0].glyphs)
-    if (g.ch != U' ') ((g.style & strikeStyle::overstrike) ? over : plain)++;
-  EXPECT_EQ(over, 4);
-  EXPECT_EQ(plain, 8);
+TEST(PrinterEmulator, AnOverstruckCellKeepsItsCharacterOnceInReadingOrder) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u32string text;  // the characters of the line, in the order they are kept
+    std::vector<uint8_t> styles;  // of each of them, inkOnly ones last
+  };
+  constexpr uint8_t over = strikeStyle::overstrike, under = strikeStyle::underline, ink = strikeStyle::inkOnly;
+  const Case cases[] = {
+      {"bold by backspace", "N\bNA\bA", U"NA", {over, over}},
+      {"underline by backspace", "_\bx_\by", U"xy", {under, under}},
+      {"underline after the letter", "x\b_", U"x", {under}},
+      {"bold by CR", "ab c\rab", U"ab c", {over, over, 0, 0}},
+      {"another character on top", "o\b/", U"/o", {0, ink}},
+      {"a blank over text leaves it", "ab\r  ", U"ab", {0, 0}},
+      {"text after a tab, then the start", "\tz\rab", U"abz", {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const Sheets s = print(c.bytes + "\r\n");
+    std::u32string text;
+    std::vector<uint8_t> styles;
+    for (const StruckGlyph& g : s.pages[0].glyphs) {
+      if (g.ch == U' ' && g.style == 0 && c.text.find(U' ') == std::u32string::npos) continue;
+      text += g.ch;
+      styles.push_back(g.style);
+    }
+    EXPECT_EQ(text, c.text) << c.name;
+    EXPECT_EQ(styles, c.styles) << c.name;
+  }
 }
 
 TEST(PrinterEmulator, SheetsEndAtFormFeedsAndAfterSixtySixLines) {
