@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,7 +71,7 @@ struct FontAtPitch {
     unsigned long index = noGlyph;
     if (cairo_scaled_font_text_to_glyphs(font, 0, 0, text.data(), static_cast<int>(text.size()), &list, &count,
                                          nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
-        count == 1)
+        count == 1 && list[0].index != 0)  // glyph 0 stands for one the font lacks
       index = list[0].index;
     cairo_glyph_free(list);
     return index;
@@ -105,9 +106,10 @@ struct PdfPages::Impl {
     return CAIRO_STATUS_SUCCESS;
   }
 
-  FontAtPitch& fontAt(cairo_font_face_t* face, float pitch, float squeeze) {
-    const uint64_t key = (reinterpret_cast<uintptr_t>(face) << 24) ^
-                         (static_cast<uint64_t>(pitch * 100 + 0.5f) << 12) ^
+  FontAtPitch& fontAt(cairo_font_face_t* face, float pitch, float squeeze, float stretch = 1) {
+    const uint64_t key = (reinterpret_cast<uintptr_t>(face) << 32) ^
+                         (static_cast<uint64_t>(pitch * 100 + 0.5f) << 20) ^
+                         (static_cast<uint64_t>(stretch * 100 + 0.5f) << 12) ^
                          static_cast<uint64_t>(squeeze * 4000 + 0.5f);
     auto found = fonts.find(key);
     if (found != fonts.end()) return found->second;
@@ -115,7 +117,7 @@ struct PdfPages::Impl {
     // The page is drawn in sheet units, so the font carries the placement's
     // scale, and the squeeze of a sheet whose lines are set closer.
     const double size = fontSize * place.scale;
-    cairo_matrix_init_scale(&matrix, size * pitch / picaPitch, size * squeeze);
+    cairo_matrix_init_scale(&matrix, size * pitch / picaPitch * stretch, size * squeeze);
     cairo_matrix_init_identity(&identity);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -136,6 +138,18 @@ struct PdfPages::Impl {
     if (!other) return nullptr;
     font = &fontAt(other, g.pitch, squeeze);
     index = font->glyphOf(g.ch);
+    if (index == noGlyph) return nullptr;
+    // Another font's glyphs have widths of their own: each is set to fill
+    // its cells, so that a reader sees the characters of a word together.
+    cairo_glyph_t glyph{index, 0, 0};
+    cairo_text_extents_t extents;
+    cairo_scaled_font_glyph_extents(font->font, &glyph, 1, &extents);
+    const double cells = static_cast<double>(g.pitch) * g.cells * place.scale;
+    if (extents.x_advance > 0 && std::abs(extents.x_advance - cells) > 0.01 * cells) {
+      const float stretch = std::round(static_cast<float>(cells / extents.x_advance) * 100) / 100;
+      font = &fontAt(other, g.pitch, squeeze, stretch);
+      index = font->glyphOf(g.ch);
+    }
     return index == noGlyph ? nullptr : font;
   }
 

@@ -64,6 +64,19 @@ class HostFile {
     }
   }
   bool stat(struct stat& st) const { return fstat(fd_, &st) == 0; }
+  // Whether the whole of a regular file is UTF-8 text, read through
+  // `buffer` from its start without moving the file's position.
+  bool wholeIsUtf8(uint8_t* buffer, size_t size) const {
+    Utf8Check check;
+    for (off_t at = 0; !check.broken();) {
+      const ssize_t got = ::pread(fd_, buffer, size, at);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      check.feed(buffer, static_cast<size_t>(got));
+      at += got;
+    }
+    return check.whole();
+  }
   DosDateTime dateTime() const {
     struct stat st {};
     if (fstat(fd_, &st) != 0) return {};
@@ -173,7 +186,13 @@ class CommandLineJob {
     // Only the bytes the file holds now: the output file itself would grow
     // for ever.
     struct stat st {};
-    uint64_t left = file.stat(st) && S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : UINT64_MAX;
+    const bool regular = file.stat(st) && S_ISREG(st.st_mode);
+    uint64_t left = regular ? static_cast<uint64_t>(st.st_size) : UINT64_MAX;
+    // A file's text is UTF-8 when the whole of it is. A pipe cannot be read
+    // twice: its text is UTF-8 from the first multi-byte sequence, and code
+    // page 437 again from the block where it breaks the rules.
+    Utf8Check pipeText;
+    bool pipeIsUtf8 = false;
     for (;;) {
       const size_t want = static_cast<size_t>(std::min<uint64_t>(chunkSize, left));
       if (want == 0) break;
@@ -184,9 +203,13 @@ class CommandLineJob {
       }
       if (got == 0) break;
       if (firstByte) {
-        if (printer_.rendersPages()) printer_.markText(looksLikeUtf8(buffer_.get(), static_cast<size_t>(got)));
+        if (printer_.rendersPages() && regular) printer_.markText(file.wholeIsUtf8(buffer_.get(), chunkSize));
         layout_.beforeFirstByte();
         firstByte = false;
+      }
+      if (printer_.rendersPages() && !regular) {
+        pipeText.feed(buffer_.get(), static_cast<size_t>(got));
+        if (pipeText.soFar() != pipeIsUtf8) printer_.markText(pipeIsUtf8 = pipeText.soFar());
       }
       const size_t taken = layout_.handleBytes(buffer_.get(), static_cast<size_t>(got));
       if (output_.printerErrorCode != printerError::none) return FileResult::printerFailed;

@@ -105,6 +105,8 @@ class PrintEngine {
   FileEnd endFile(uint16_t handle);
   bool confirmFileName();
   AbortAnswer askAbortPrinting();
+  // Reads the open file through once from its start and seeks back there.
+  bool wholeFileIsUtf8(uint16_t handle, uint64_t size);
   void endJob(bool sendEnd, bool aborted);
   void drawProgressStrip();
   void redrawTopOfScreen();

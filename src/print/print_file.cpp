@@ -128,6 +128,8 @@ PrintEngine::FileEnd PrintEngine::printFile() {
   const DosResult<uint64_t> size = dos_.seek(handle, 0, SeekFrom::end);
   dos_.seek(handle, 0, SeekFrom::start);
   uint64_t left = size.ok() ? size.value : UINT64_MAX;
+  // Pages read the text as UTF-8 when the whole file is UTF-8.
+  const bool utf8 = printer_.rendersPages() && wholeFileIsUtf8(handle, left);
   // The key check after every byte must not wait for input.
   const Machine::BusyScope printing(machine);
   for (;;) {
@@ -141,7 +143,7 @@ PrintEngine::FileEnd PrintEngine::printFile() {
     if (got.value == 0) break;
     left -= got.value;
     if (firstByte) {
-      if (printer_.rendersPages()) printer_.markText(looksLikeUtf8(transferBuffer_.data(), got.value));
+      if (printer_.rendersPages()) printer_.markText(utf8);
       layout_.beforeFirstByte();
       firstByte = false;
     }
@@ -179,6 +181,19 @@ PrintEngine::FileEnd PrintEngine::printFile() {
     }
   }
   return endFile(handle);
+}
+
+bool PrintEngine::wholeFileIsUtf8(uint16_t handle, uint64_t size) {
+  Utf8Check check;
+  for (uint64_t left = size; left > 0 && !check.broken();) {
+    const DosResult<uint32_t> got =
+        dos_.read(handle, transferBuffer_.data(), static_cast<uint32_t>(std::min<uint64_t>(chunkSize, left)));
+    if (!got.ok() || got.value == 0) break;
+    check.feed(transferBuffer_.data(), got.value);
+    left -= got.value;
+  }
+  dos_.seek(handle, 0, SeekFrom::start);
+  return check.whole();
 }
 
 PrintEngine::AbortAnswer PrintEngine::askAbortPrinting() {
