@@ -16,10 +16,10 @@ constexpr float sixthInch = 12, eighthInch = 9;
 // Where the baseline sits below the top of a line at the default spacing.
 constexpr float baselineOffset = 9;
 constexpr float tabColumns = 8;
-// Lines run on past the right edge may take a sheet to at most twice its
-// form before it ends regardless: a stream of one endless line still gives
-// sheets of legible text.
-constexpr float runOnLimit = 2;
+// Lines run on past the right edge may take a sheet to at most four times
+// its form (a form of 320-column lines) before it ends regardless: a stream
+// of one endless line still gives sheets of legible text.
+constexpr float runOnLimit = 4;
 // A head position closer than this to the right edge has no room left.
 constexpr float edgeSlack = 0.01f;
 }  // namespace

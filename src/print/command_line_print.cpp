@@ -193,6 +193,7 @@ class CommandLineJob {
     // page 437 again from the block where it breaks the rules.
     Utf8Check pipeText;
     bool pipeIsUtf8 = false;
+    const bool wholeIsUtf8 = printer_.rendersPages() && regular && file.wholeIsUtf8(buffer_.get(), chunkSize);
     for (;;) {
       const size_t want = static_cast<size_t>(std::min<uint64_t>(chunkSize, left));
       if (want == 0) break;
@@ -203,7 +204,7 @@ class CommandLineJob {
       }
       if (got == 0) break;
       if (firstByte) {
-        if (printer_.rendersPages() && regular) printer_.markText(file.wholeIsUtf8(buffer_.get(), chunkSize));
+        if (printer_.rendersPages() && regular) printer_.markText(wholeIsUtf8);
         layout_.beforeFirstByte();
         firstByte = false;
       }

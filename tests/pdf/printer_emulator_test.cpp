@@ -209,8 +209,8 @@ TEST(PrinterEmulator, LinesRunOnPastTheEdgeDoNotCountAgainstTheForm) {
   ASSERT_EQ(s.pages.size(), 1u);
   EXPECT_EQ(inkOf(s).size(), 60u * 150);
   EXPECT_NEAR(s.pages[0].lineSqueeze, 66.0f / 120, 0.01f);
-  // One endless line still ends its sheet at twice the form.
-  EXPECT_EQ(print(std::string(80 * 132 * 2, 'y')).pages.size(), 2u);
+  // One endless line still ends its sheet at four times the form.
+  EXPECT_EQ(print(std::string(80 * 66 * 4 * 2, 'y')).pages.size(), 2u);
   // A wide character takes two cells.
   const Sheets wide = print("\xE4\xB8\xAD" "a\r\n", TextEncoding::utf8);
   ASSERT_EQ(wide.pages[0].glyphs.size(), 2u);
