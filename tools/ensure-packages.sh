@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, if any is missing.
 # Root uses apt-get directly, others sudo; without either it prints the command.
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux libcairo2-dev zlib1g-dev fonts-dejavu-core poppler-utils "$@")
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux libcairo2-dev zlib1g-dev fonts-dejavu-core fonts-droid-fallback fonts-symbola poppler-utils "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
