@@ -92,6 +92,9 @@ struct PdfPages::Impl {
   double fontSize = 12;  // em size at which one advance is a pica cell
   // By face, pitch and squeeze; nodes stay put, so pointers to them last.
   std::unordered_map<uint64_t, FontAtPitch> fonts;
+  FontAtPitch* lastFont = nullptr;
+  bool lastHeavy = false;
+  float lastPitch = 0, lastSqueeze = 0;
 
   // The run being gathered for one show call. The font's own character map
   // tells a reader which character each glyph is, so the text stays text.
@@ -131,7 +134,14 @@ struct PdfPages::Impl {
   // The font and glyph that draw `g`: the page's font, else a fallback.
   FontAtPitch* fontOf(const StruckGlyph& g, float squeeze, unsigned long& index) {
     const bool heavy = (g.style & (strikeStyle::bold | strikeStyle::overstrike | strikeStyle::doubleStrike)) != 0;
-    FontAtPitch* font = &fontAt(faces[heavy ? 1 : 0], g.pitch, squeeze);
+    // Most glyphs share the font of the one before.
+    if (!lastFont || heavy != lastHeavy || g.pitch != lastPitch || squeeze != lastSqueeze) {
+      lastFont = &fontAt(faces[heavy ? 1 : 0], g.pitch, squeeze);
+      lastHeavy = heavy;
+      lastPitch = g.pitch;
+      lastSqueeze = squeeze;
+    }
+    FontAtPitch* font = lastFont;
     index = font->glyphOf(g.ch);
     if (index != noGlyph) return font;
     cairo_font_face_t* other = fallback.faceFor(g.ch);
