@@ -5,7 +5,10 @@
 #   sanitizers  the compiler and runtime of the sanitizer build
 # Root uses apt-get directly, others sudo; without either it prints the command.
 set -euo pipefail
-program=(g++ cmake ninja-build pkg-config libncurses-dev libcairo2-dev zlib1g-dev fonts-dejavu-core)
+# The fonts of PDF pages: DejaVu Sans Mono, and for what it lacks a CJK
+# fallback and one with emoji and other symbols.
+program=(g++ cmake ninja-build pkg-config libncurses-dev libcairo2-dev libfontconfig-dev zlib1g-dev
+         fonts-dejavu-core fonts-droid-fallback fonts-symbola)
 # gtest, gmock and benchmark to build them; tmux for the end-to-end tests;
 # procps for kill; poppler-utils for pdftotext, pdfinfo and pdftoppm;
 # mandoc and groff-base to check the manual page; the spooler and its commands

@@ -60,6 +60,16 @@ class HostFile {
       }
     }
   }
+  // Bytes at `offset` from where the next read starts, without moving it;
+  // 0 at the end, -1 on a failure.
+  ssize_t readAhead(uint8_t* buffer, size_t count, off_t offset) const {
+    const off_t here = ::lseek(fd_, 0, SEEK_CUR);
+    if (here < 0) return -1;
+    for (;;) {
+      const ssize_t n = ::pread(fd_, buffer, count, here + offset);
+      if (n >= 0 || errno != EINTR) return n;
+    }
+  }
   bool stat(struct stat& st) const { return fstat(fd_, &st) == 0; }
   DosDateTime dateTime() const {
     struct stat st {};
@@ -158,6 +168,19 @@ class CommandLineJob {
       const ssize_t got = file_.read(buffer, count);
       if (got < 0) return std::nullopt;
       return static_cast<size_t>(got);
+    }
+    // A regular file is read through once before it is printed; a pipe is
+    // judged as it comes.
+    std::optional<bool> wholeIsUtf8(uint8_t* buffer, size_t count) override {
+      if (!size()) return std::nullopt;
+      Utf8Check check;
+      for (off_t at = 0; !check.broken();) {
+        const ssize_t got = file_.readAhead(buffer, count, at);
+        if (got <= 0) break;
+        check.feed(buffer, static_cast<size_t>(got));
+        at += got;
+      }
+      return check.whole();
     }
 
    private:

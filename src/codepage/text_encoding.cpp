@@ -2,38 +2,38 @@
 
 namespace kf {
 
-bool looksLikeUtf8(const uint8_t* bytes, size_t count) {
-  bool multiByte = false;
-  size_t i = 0;
-  while (i < count) {
+void Utf8Check::feed(const uint8_t* bytes, size_t count) {
+  for (size_t i = 0; i < count && !broken_; ++i) {
     const uint8_t b = bytes[i];
-    if (b < 0x80) {
-      ++i;
+    if (left_ > 0) {
+      if ((b & 0xC0) != 0x80) {
+        broken_ = true;
+        break;
+      }
+      value_ = (value_ << 6) | (b & 0x3F);
+      if (--left_ == 0) {
+        if (value_ < lowest_ || value_ > 0x10FFFF || (value_ >= 0xD800 && value_ <= 0xDFFF)) broken_ = true;
+        multiByte_ = true;
+      }
       continue;
     }
-    int length;
-    uint32_t lowest;
+    if (b < 0x80) continue;
     if (b >= 0xC2 && b <= 0xDF) {
-      length = 2, lowest = 0x80;
+      left_ = 1, lowest_ = 0x80, value_ = b & 0x1F;
     } else if (b >= 0xE0 && b <= 0xEF) {
-      length = 3, lowest = 0x800;
+      left_ = 2, lowest_ = 0x800, value_ = b & 0x0F;
     } else if (b >= 0xF0 && b <= 0xF4) {
-      length = 4, lowest = 0x10000;
+      left_ = 3, lowest_ = 0x10000, value_ = b & 0x07;
     } else {
-      return false;
+      broken_ = true;
     }
-    uint32_t value = b & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      if (i + k >= count) return multiByte;  // cut off at the end of the block
-      const uint8_t c = bytes[i + k];
-      if ((c & 0xC0) != 0x80) return false;
-      value = (value << 6) | (c & 0x3F);
-    }
-    if (value < lowest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-    multiByte = true;
-    i += static_cast<size_t>(length);
   }
-  return multiByte;
+}
+
+bool looksLikeUtf8(const uint8_t* bytes, size_t count) {
+  Utf8Check check;
+  check.feed(bytes, count);
+  return check.soFar();
 }
 
 }  // namespace kf

@@ -14,16 +14,34 @@ struct Paper {
 Paper paperA4();
 Paper paperLetter();
 
-// "A4" or "Letter" (any letter case; "a4", "letter", "us-letter", "na_letter").
+// A4, Letter, Legal, A3, A5 or Executive, in any letter case, and the
+// spellings spoolers and libpaper use for them ("na_letter_8.5x11in",
+// "iso_a4_210x297mm", "us-letter").
 std::optional<Paper> paperNamed(const std::string& name);
 
-// The paper of the locale (LC_PAPER): Letter where its sheet is 279 mm
-// high, A4 otherwise.
-Paper localePaper();
+// The names paperNamed knows, as a message lists them: "A4, Letter, ...".
+std::string knownPaperNames();
 
-// KESTRAFON_PAPER from the environment, else the spooler's default media
-// (`spoolerMedia`, empty when unknown), else the locale's paper.
-Paper choosePaper(const std::vector<std::string>& environment, const std::string& spoolerMedia);
+// The paper of a locale's LC_PAPER, as the locale named by LC_ALL, LC_PAPER
+// or LANG of `environment` gives its sheet in millimetres; none when the
+// locale is not installed or its sheet is not one of the known papers.
+std::optional<Paper> localePaper(const std::vector<std::string>& environment);
+
+// The system's paper, as libpaper finds it: PAPERSIZE, else the first word
+// of the file PAPERCONF names, else of `systemFile` (/etc/papersize).
+std::optional<Paper> systemPaper(const std::vector<std::string>& environment, const std::string& systemFile);
+
+struct PaperChoice {
+  Paper paper;
+  std::string refusal;  // why KESTRAFON_PAPER cannot be used; empty when it can
+};
+
+// KESTRAFON_PAPER (a name it does not know is refused), else the media of
+// the spooler queue the job goes to (`queueMedia`, empty when the job goes
+// to no queue or the queue does not say), else the system's paper, else
+// the locale's, else A4.
+PaperChoice choosePaper(const std::vector<std::string>& environment, const std::string& queueMedia,
+                        const std::string& systemFile = "/etc/papersize");
 
 // The print area (8 by 11 inches) on the sheet: kept inside a margin of a
 // quarter inch all round, shrunk only when it does not fit, and centred.

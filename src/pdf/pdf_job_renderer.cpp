@@ -10,7 +10,8 @@ namespace {
 
 class PdfJobRenderer : public JobRenderer {
  public:
-  PdfJobRenderer(const Paper& paper, Sink sink) : pages_(paper, std::move(sink)), printer_(pages_) {}
+  PdfJobRenderer(const Paper& paper, Sink sink, std::string refusal)
+      : pages_(paper, std::move(sink)), printer_(pages_), refusal_(std::move(refusal)) {}
 
   void take(const uint8_t* bytes, size_t count) override { printer_.feed(bytes, count); }
   void textIsUtf8(bool utf8) override { printer_.setEncoding(utf8 ? TextEncoding::utf8 : TextEncoding::cp437); }
@@ -19,21 +20,31 @@ class PdfJobRenderer : public JobRenderer {
     return pages_.finish();
   }
   bool healthy() const override { return !pages_.failed(); }
+  std::string refusal() const override { return refusal_; }
 
  private:
   PdfPages pages_;
   PrinterEmulator printer_;
+  std::string refusal_;
 };
 
 }  // namespace
 
-std::unique_ptr<JobRenderer> makePdfJobRenderer(const Paper& paper, JobRenderer::Sink sink) {
-  return std::make_unique<PdfJobRenderer>(paper, std::move(sink));
+std::unique_ptr<JobRenderer> makePdfJobRenderer(const Paper& paper, JobRenderer::Sink sink, std::string refusal) {
+  return std::make_unique<PdfJobRenderer>(paper, std::move(sink), std::move(refusal));
 }
 
 JobRendererFactory pdfJobRendererFactory(std::vector<std::string> environment) {
-  return [environment = std::move(environment)](JobRenderer::Sink sink) {
-    return makePdfJobRenderer(choosePaper(environment, spoolerDefaultMedia(environment)), std::move(sink));
+  return [environment = std::move(environment)](JobRenderer::Sink sink, const PrinterTarget& target) {
+    // The queue's media only when the job goes to a queue: a file of PDF
+    // pages takes the system's paper.
+    std::string media;
+    if (target.kind == PrinterTarget::Kind::command) {
+      if (const std::optional<std::string> queue = spoolerQueueOfCommand(environment, target.where))
+        media = spoolerQueueMedia(environment, *queue);
+    }
+    const PaperChoice choice = choosePaper(environment, media);
+    return makePdfJobRenderer(choice.paper, std::move(sink), choice.refusal);
   };
 }
 

@@ -6,9 +6,12 @@
 #include <zlib.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "pdf/fallback_fonts.h"
 
 namespace kf {
 
@@ -16,8 +19,6 @@ namespace {
 
 constexpr const char* fontFamily = "DejaVu Sans Mono";
 constexpr float picaPitch = 7.2f;      // the width of a character at 10 per inch
-constexpr float overstrikeShift = 0.4f;  // a second strike lands a little aside, as on paper
-constexpr float doubleStrikeShift = 0.3f;
 constexpr float underlineDrop = 1.8f, underlineWidth = 0.6f;
 constexpr unsigned long noGlyph = ~0ul;
 constexpr int mallocKeepBytes = 32 << 20;
@@ -70,7 +71,7 @@ struct FontAtPitch {
     unsigned long index = noGlyph;
     if (cairo_scaled_font_text_to_glyphs(font, 0, 0, text.data(), static_cast<int>(text.size()), &list, &count,
                                          nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
-        count == 1)
+        count == 1 && list[0].index != 0)  // glyph 0 stands for one the font lacks
       index = list[0].index;
     cairo_glyph_free(list);
     return index;
@@ -87,11 +88,13 @@ struct PdfPages::Impl {
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   std::array<cairo_font_face_t*, 2> faces{};  // regular, bold
-  double fontSize = 12;                       // em size at which one advance is a pica cell
-  std::unordered_map<uint32_t, FontAtPitch> fonts;  // nodes stay put: pointers to them last
+  FallbackFonts fallback{fontFamily};
+  double fontSize = 12;  // em size at which one advance is a pica cell
+  // By face, pitch and squeeze; nodes stay put, so pointers to them last.
+  std::unordered_map<uint64_t, FontAtPitch> fonts;
   FontAtPitch* lastFont = nullptr;
-  bool lastBold = false;
-  float lastPitch = 0;
+  bool lastHeavy = false;
+  float lastPitch = 0, lastSqueeze = 0;
 
   // The run being gathered for one show call. The font's own character map
   // tells a reader which character each glyph is, so the text stays text.
@@ -106,43 +109,72 @@ struct PdfPages::Impl {
     return CAIRO_STATUS_SUCCESS;
   }
 
-  FontAtPitch& fontFor(bool bold, float pitch) {
-    if (lastFont && bold == lastBold && pitch == lastPitch) return *lastFont;
-    lastBold = bold;
-    lastPitch = pitch;
-    lastFont = &fontAt(bold, pitch);
-    return *lastFont;
-  }
-
-  FontAtPitch& fontAt(bool bold, float pitch) {
-    const uint32_t key = (static_cast<uint32_t>(pitch * 100 + 0.5f) << 1) | (bold ? 1 : 0);
+  FontAtPitch& fontAt(cairo_font_face_t* face, float pitch, float squeeze, float stretch = 1) {
+    const uint64_t key = (reinterpret_cast<uintptr_t>(face) << 32) ^
+                         (static_cast<uint64_t>(pitch * 100 + 0.5f) << 20) ^
+                         (static_cast<uint64_t>(stretch * 100 + 0.5f) << 12) ^
+                         static_cast<uint64_t>(squeeze * 4000 + 0.5f);
     auto found = fonts.find(key);
     if (found != fonts.end()) return found->second;
     cairo_matrix_t matrix, identity;
-    // The page is drawn in sheet units, so the font carries the placement's scale.
+    // The page is drawn in sheet units, so the font carries the placement's
+    // scale, and the squeeze of a sheet whose lines are set closer.
     const double size = fontSize * place.scale;
-    cairo_matrix_init_scale(&matrix, size * pitch / picaPitch, size);
+    cairo_matrix_init_scale(&matrix, size * pitch / picaPitch * stretch, size * squeeze);
     cairo_matrix_init_identity(&identity);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     FontAtPitch& f = fonts[key];
-    f.font = cairo_scaled_font_create(faces[bold ? 1 : 0], &matrix, &identity, options);
+    f.font = cairo_scaled_font_create(face, &matrix, &identity, options);
     cairo_font_options_destroy(options);
     return f;
   }
 
-  void flushRun(FontAtPitch& font) {
-    if (glyphs.empty()) return;
-    cairo_set_scaled_font(cr, font.font);
-    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-    glyphs.clear();
+  // The font and glyph that draw `g`: the page's font, else a fallback.
+  FontAtPitch* fontOf(const StruckGlyph& g, float squeeze, unsigned long& index) {
+    const bool heavy = (g.style & (strikeStyle::bold | strikeStyle::overstrike | strikeStyle::doubleStrike)) != 0;
+    // Most glyphs share the font of the one before.
+    if (!lastFont || heavy != lastHeavy || g.pitch != lastPitch || squeeze != lastSqueeze) {
+      lastFont = &fontAt(faces[heavy ? 1 : 0], g.pitch, squeeze);
+      lastHeavy = heavy;
+      lastPitch = g.pitch;
+      lastSqueeze = squeeze;
+    }
+    FontAtPitch* font = lastFont;
+    index = font->glyphOf(g.ch);
+    if (index != noGlyph) return font;
+    cairo_font_face_t* other = fallback.faceFor(g.ch);
+    if (!other) return nullptr;
+    font = &fontAt(other, g.pitch, squeeze);
+    index = font->glyphOf(g.ch);
+    if (index == noGlyph) return nullptr;
+    // Another font's glyphs have widths of their own: each is set to fill
+    // its cells, so that a reader sees the characters of a word together.
+    cairo_glyph_t glyph{index, 0, 0};
+    cairo_text_extents_t extents;
+    cairo_scaled_font_glyph_extents(font->font, &glyph, 1, &extents);
+    const double cells = static_cast<double>(g.pitch) * g.cells * place.scale;
+    if (extents.x_advance > 0 && std::abs(extents.x_advance - cells) > 0.01 * cells) {
+      const float stretch = std::round(static_cast<float>(cells / extents.x_advance) * 100) / 100;
+      font = &fontAt(other, g.pitch, squeeze, stretch);
+      index = font->glyphOf(g.ch);
+    }
+    return index == noGlyph ? nullptr : font;
   }
 
-  void add(FontAtPitch& font, const StruckGlyph& g, double dx, double dy) {
-    const unsigned long index = font.glyphOf(g.ch);
-    if (index == noGlyph) return;
-    glyphs.push_back({index, place.left + (g.x + dx) * place.scale, place.top + (g.baseline + dy) * place.scale});
+  void flushRun(FontAtPitch& font, bool inkOnly) {
+    if (glyphs.empty()) return;
+    cairo_set_scaled_font(cr, font.font);
+    if (inkOnly) {
+      // Outlines, not text: what lies under another character is seen but
+      // not read.
+      cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+      cairo_fill(cr);
+    } else {
+      cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    }
+    glyphs.clear();
   }
 };
 
@@ -187,51 +219,45 @@ void PdfPages::page(const PrintedPage& page) {
   // Positions are worked out here in sheet units, so that cairo has no
   // transformation to apply to each glyph.
   const Placement& at = m.place;
+  const float squeeze = page.lineSqueeze;
   cairo_set_source_rgb(cr, 0, 0, 0);
 
-  // One pass per way of striking, each gathering runs of one font.
-  FontAtPitch* current = nullptr;
-  uint8_t currentWeight = 0;
-  float currentPitch = 0;
-  auto strikeAll = [&](auto wanted, double dx, double dy) {
+  // The text in one pass, each character once, in runs of one font; then
+  // the ink of characters struck over by others, as outlines.
+  auto strikeAll = [&](bool inkOnly) {
+    FontAtPitch* current = nullptr;
     // Blanks go out between the words of a line, never ahead of its first
     // one: a reader places a line by where its text begins.
     float lineBaseline = -1;
     bool lineHasText = false;
     for (const StruckGlyph& g : page.glyphs) {
+      if (((g.style & strikeStyle::inkOnly) != 0) != inkOnly) continue;
       if (g.baseline != lineBaseline) {
         lineBaseline = g.baseline;
         lineHasText = false;
       }
       if (g.ch == U' ' && !lineHasText) continue;
       lineHasText = true;
-      if (!wanted(g)) continue;
-      const uint8_t weight = g.style & strikeStyle::bold;
-      if (!current || weight != currentWeight || g.pitch != currentPitch) {
-        FontAtPitch& font = m.fontFor(weight != 0, g.pitch);
-        currentWeight = weight;
-        currentPitch = g.pitch;
-        if (&font != current) {
-          if (current) m.flushRun(*current);
-          current = &font;
-        }
+      unsigned long index = noGlyph;
+      FontAtPitch* font = m.fontOf(g, squeeze, index);
+      if (!font) continue;
+      if (font != current) {
+        if (current) m.flushRun(*current, inkOnly);
+        current = font;
       }
-      m.add(*current, g, dx, dy);
+      m.glyphs.push_back({index, at.left + g.x * at.scale, at.top + g.baseline * squeeze * at.scale});
     }
-    if (current) m.flushRun(*current);
+    if (current) m.flushRun(*current, inkOnly);
   };
-  strikeAll([](const StruckGlyph&) { return true; }, 0, 0);
-  if (page.styles & strikeStyle::overstrike)
-    strikeAll([](const StruckGlyph& g) { return (g.style & strikeStyle::overstrike) != 0; }, overstrikeShift, 0);
-  if (page.styles & strikeStyle::doubleStrike)
-    strikeAll([](const StruckGlyph& g) { return (g.style & strikeStyle::doubleStrike) != 0; }, 0, doubleStrikeShift);
+  strikeAll(false);
+  if (page.styles & strikeStyle::inkOnly) strikeAll(true);
 
   bool underlined = false;
   for (const StruckGlyph& g : page.glyphs) {
     if ((page.styles & strikeStyle::underline) == 0) break;
-    if ((g.style & strikeStyle::underline) == 0) continue;
-    cairo_rectangle(cr, at.left + g.x * at.scale, at.top + (g.baseline + underlineDrop) * at.scale, g.pitch * at.scale,
-                    underlineWidth * at.scale);
+    if ((g.style & strikeStyle::underline) == 0 || (g.style & strikeStyle::inkOnly) != 0) continue;
+    cairo_rectangle(cr, at.left + g.x * at.scale, at.top + (g.baseline + underlineDrop) * squeeze * at.scale,
+                    g.pitch * g.cells * at.scale, underlineWidth * squeeze * at.scale);
     underlined = true;
   }
   if (underlined) cairo_fill(cr);

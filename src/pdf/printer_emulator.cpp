@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codepage/cell_width.h"
 #include "codepage/cp437_glyphs.h"
 #include "pdf/escape_sequences.h"
 
@@ -15,11 +16,18 @@ constexpr float sixthInch = 12, eighthInch = 9;
 // Where the baseline sits below the top of a line at the default spacing.
 constexpr float baselineOffset = 9;
 constexpr float tabColumns = 8;
+// Lines run on past the right edge may take a sheet to at most four times
+// its form (a form of 320-column lines) before it ends regardless: a stream
+// of one endless line still gives sheets of legible text.
+constexpr float runOnLimit = 4;
 // A head position closer than this to the right edge has no room left.
 constexpr float edgeSlack = 0.01f;
 }  // namespace
 
-PrinterEmulator::PrinterEmulator(PageSink& sink) : sink_(sink) { reset(); }
+PrinterEmulator::PrinterEmulator(PageSink& sink) : sink_(sink) {
+  cellGlyph_.fill(noGlyph);
+  reset();
+}
 
 void PrinterEmulator::reset() {
   lineSpacing_ = sixthInch;
@@ -91,6 +99,25 @@ void PrinterEmulator::feed(const uint8_t* bytes, size_t count) {
       case State::counted:
         if (--skipCount_ == 0) state_ = State::text;
         break;
+      case State::packedCount:
+        // A count below 128 is that many bytes plus one as they are; above,
+        // one byte repeated 257 less the count times.
+        if (b < 128) {
+          skipCount_ = b + 1u;
+          state_ = State::packedLiteral;
+        } else {
+          skipCount_ = 257u - b;
+          state_ = State::packedRun;
+        }
+        break;
+      case State::packedRun:
+      case State::packedLiteral: {
+        const uint32_t unpacked = state_ == State::packedRun ? skipCount_ : 1;
+        if (state_ == State::packedRun) skipCount_ = 1;
+        packedLeft_ -= std::min(packedLeft_, unpacked);
+        if (--skipCount_ == 0 || packedLeft_ == 0) state_ = packedLeft_ == 0 ? State::text : State::packedCount;
+        break;
+      }
       case State::untilNul:
         if (b == 0) state_ = State::text;
         break;
@@ -140,7 +167,15 @@ void PrinterEmulator::escape(uint8_t command) {
       parametersHad_ = 0;
       state_ = State::parameters;
       break;
-    case EscapeShape::untilNul: state_ = State::untilNul; break;
+    case EscapeShape::untilNul:
+      if (shape.parameters == 0) {
+        state_ = State::untilNul;
+        break;
+      }
+      parametersWanted_ = shape.parameters;
+      parametersHad_ = 0;
+      state_ = State::parameters;
+      break;
   }
 }
 
@@ -187,9 +222,17 @@ void PrinterEmulator::applyEscape() {
       break;
     default: {
       const EscapeShape shape = escapeShape(command_);
+      if (shape.kind == EscapeShape::untilNul) state_ = State::untilNul;
       if (shape.kind == EscapeShape::counted) {
-        skipCount_ = countedDataLength(command_, parameters_.data());
-        if (skipCount_ > 0) state_ = State::counted;
+        const uint32_t length = countedDataLength(command_, parameters_.data());
+        if (length == 0) break;
+        if (countedDataIsPacked(command_, parameters_.data())) {
+          packedLeft_ = length;
+          state_ = State::packedCount;
+        } else {
+          skipCount_ = length;
+          state_ = State::counted;
+        }
       }
       break;
     }
@@ -197,50 +240,98 @@ void PrinterEmulator::applyEscape() {
 }
 
 void PrinterEmulator::strike(char32_t ch) {
-  constexpr char32_t byteOrderMark = 0xFEFF;  // marks UTF-8 text; takes no room
-  if (ch == byteOrderMark) return;
-  const float width = pitch();
-  if (x_ + width > printWidth + edgeSlack) {
-    // The carriage is at the right edge: the line runs on below.
-    x_ = 0;
-    lineFeed(lineSpacing_);
-  }
+  const int cells = cellWidth(ch);
   uint8_t style = 0;
   if (bold_) style |= strikeStyle::bold;
   if (doubleStrike_) style |= strikeStyle::doubleStrike;
   if (underline_) style |= strikeStyle::underline;
+  if (cells == 0) {
+    // A joining mark goes onto the character before it, in its cell.
+    constexpr char32_t byteOrderMark = 0xFEFF;  // marks UTF-8 text; takes no room
+    if (ch == byteOrderMark) return;
+    const float back = x_ >= pitch() ? pitch() : 0;
+    page_.glyphs.push_back({x_ - back, lineTop_ + baselineOffset, pitch(), 1, ch, style});
+    page_.styles |= style;
+    return;
+  }
+  const float width = pitch() * static_cast<float>(cells);
+  if (x_ + width > printWidth + edgeSlack) {
+    // The carriage is at the right edge: the line runs on below.
+    x_ = 0;
+    lineFeed(lineSpacing_, false);
+  }
+  pageTouched_ = true;
+  bottom_ = std::max(bottom_, lineTop_ + lineSpacing_);
   const size_t cell = static_cast<size_t>(x_ * 2 + 0.5f);
-  if (ch != U' ' && cell < struck_.size()) {
-    if (struck_[cell] != 0) style |= strikeStyle::overstrike;
-    struck_[cell] = 1;
+  const float x = x_;
+  x_ += width;
+  int32_t spare = noGlyph;
+  int32_t& there = cell < cellGlyph_.size() ? cellGlyph_[cell] : spare;
+  if (there != noGlyph) {
+    StruckGlyph& g = page_.glyphs[static_cast<size_t>(there)];
+    const StruckGlyph before = g;
+    if (ch == U' ') return;  // a blank leaves what is there
+    if (g.ch == U' ') {
+      g = {x, g.baseline, pitch(), static_cast<uint8_t>(cells), ch, style};
+    } else if (ch == g.ch) {
+      g.style |= style | strikeStyle::overstrike;
+    } else if (ch == U'_') {
+      g.style |= style | strikeStyle::underline;
+    } else if (g.ch == U'_') {
+      g = {x, g.baseline, pitch(), static_cast<uint8_t>(cells), ch,
+           static_cast<uint8_t>(style | strikeStyle::underline | (g.style & ~strikeStyle::underline))};
+    } else {
+      // Another character over it: both inks show, the cell's text is the
+      // one on top.
+      g = {x, g.baseline, pitch(), static_cast<uint8_t>(cells), ch, style};
+      StruckGlyph under = before;
+      under.style |= strikeStyle::inkOnly;
+      page_.glyphs.push_back(under);
+      page_.styles |= under.style;
+    }
+    page_.styles |= page_.glyphs[static_cast<size_t>(there)].style;
+    return;
   }
   // Blanks are kept too: the words of a line then go out as one run of text
   // instead of a position for each word.
-  page_.glyphs.push_back({x_, lineTop_ + baselineOffset, width, ch, style});
+  there = static_cast<int32_t>(page_.glyphs.size());
+  page_.glyphs.push_back({x, lineTop_ + baselineOffset, pitch(), static_cast<uint8_t>(cells), ch, style});
   page_.styles |= style;
-  pageTouched_ = true;
-  x_ += width;
 }
 
-void PrinterEmulator::lineFeed(float points) {
+void PrinterEmulator::endLine() {
+  // Text struck after a CR may lie left of what came before it (after a
+  // tab, say): the page's text goes out in reading order.
+  auto first = page_.glyphs.begin() + static_cast<std::ptrdiff_t>(lineStart_);
+  const auto byX = [](const StruckGlyph& a, const StruckGlyph& b) { return a.x < b.x; };
+  if (!std::is_sorted(first, page_.glyphs.end(), byX)) std::stable_sort(first, page_.glyphs.end(), byX);
+  lineStart_ = page_.glyphs.size();
+  cellGlyph_.fill(noGlyph);
+}
+
+void PrinterEmulator::lineFeed(float points, bool counted) {
+  endLine();
   lineTop_ += points;
-  struck_.fill(0);
+  if (counted) formTop_ += points;
   pageTouched_ = true;
-  // The next line would start below the sheet: the printer feeds on to the
-  // top of the next one.
-  if (lineTop_ + edgeSlack >= pageLength_) ejectPage(true);
+  // The next counted line would start below the form: the printer feeds on
+  // to the top of the next sheet.
+  if (formTop_ + edgeSlack >= pageLength_ || lineTop_ + edgeSlack >= runOnLimit * pageLength_) ejectPage(true);
 }
 
 void PrinterEmulator::ejectPage(bool evenIfBlank) {
+  endLine();
   if (pageTouched_ || evenIfBlank) {
+    page_.lineSqueeze = bottom_ > printHeight ? printHeight / bottom_ : 1;
     sink_.page(page_);
     ++pagesDone_;
   }
   page_.glyphs.clear();
   page_.styles = 0;
   page_.lineHeight = lineSpacing_;
-  lineTop_ = 0;
-  struck_.fill(0);
+  page_.lineSqueeze = 1;
+  lineTop_ = formTop_ = bottom_ = 0;
+  lineStart_ = 0;
   pageTouched_ = false;
 }
 

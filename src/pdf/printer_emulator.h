@@ -6,7 +6,11 @@
 // printers do, so bare LF line ends print as lines), FF ejects the sheet, BS steps back
 // one column, a tab goes to the next stop of every 8 columns, and a line that
 // reaches the right edge runs on at the start of the next line. Text struck
-// again after a CR stays on top of what is there. The common ESC/P control
+// again after a CR or BS stays on top of what is there; each cell keeps its
+// character once (bold where struck twice, underlined where struck with _).
+// A line run on below does not count against the form: the sheet ends where
+// the counted lines end, so the sheets come out as many as a byte stream of
+// short lines would give, with every character on them. The common ESC/P control
 // codes change pitch, weight, underline and spacing; every other escape
 // sequence is consumed with its parameters and never printed.
 #include <array>
@@ -41,7 +45,7 @@ class PrinterEmulator {
   int pagesDone() const { return pagesDone_; }
 
  private:
-  enum class State : uint8_t { text, escape, parameters, counted, untilNul, utf8 };
+  enum class State : uint8_t { text, escape, parameters, counted, packedCount, packedRun, packedLiteral, untilNul, utf8 };
 
   void reset();
   void control(uint8_t byte);
@@ -49,7 +53,10 @@ class PrinterEmulator {
   void endEscape();
   void applyEscape();
   void strike(char32_t ch);
-  void lineFeed(float points);
+  // A fed line counts against the form; a line run on past the right edge
+  // does not.
+  void lineFeed(float points, bool counted = true);
+  void endLine();
   void ejectPage(bool evenIfBlank);
   float pitch() const;
 
@@ -58,23 +65,29 @@ class PrinterEmulator {
   int pagesDone_ = 0;
   bool pageTouched_ = false;  // something printed or fed since the last eject
 
-  // Head and paper.
-  float x_ = 0, lineTop_ = 0;
+  // Head and paper: the top of the line on the sheet, and how far down the
+  // form the counted lines reach.
+  float x_ = 0, lineTop_ = 0, formTop_ = 0;
   float lineSpacing_ = 12;
   float pageLength_ = 11 * pointsPerInch;
   // Pitch and weight.
   bool condensed_ = false, elite_ = false, bold_ = false, doubleStrike_ = false, underline_ = false;
 
-  // The cells struck on the current line, in half points, for overstrike.
-  std::array<uint8_t, 2 * 600> struck_{};
+  // The glyph struck in each cell of the current line (by its left edge in
+  // half points), for overstrike; noGlyph where none is.
+  static constexpr int32_t noGlyph = -1;
+  std::array<int32_t, 2 * 600> cellGlyph_{};
+  size_t lineStart_ = 0;  // the current line's first glyph
+  float bottom_ = 0;      // the lowest edge of a line struck on the sheet
 
   // Decoding.
   TextEncoding encoding_ = TextEncoding::cp437;
   State state_ = State::text;
   uint8_t command_ = 0;
-  std::array<uint8_t, 4> parameters_{};
+  std::array<uint8_t, 8> parameters_{};
   int parametersWanted_ = 0, parametersHad_ = 0;
   uint32_t skipCount_ = 0;  // data bytes of a graphics or download sequence
+  uint32_t packedLeft_ = 0;  // unpacked bytes a run-length raster still describes
   char32_t utf8Value_ = 0;
   int utf8Left_ = 0;
   std::array<uint8_t, 4> utf8Bytes_{};

@@ -106,6 +106,8 @@ class PrintEngine {
   FileEnd printFileAgainAfterFaults();
   bool confirmFileName();
   AbortAnswer askAbortPrinting();
+  // Reads the open file through once from its start and seeks back there.
+  bool wholeFileIsUtf8(uint16_t handle, uint64_t size);
   void endJob(bool sendEnd, bool aborted);
   void drawProgressStrip();
   void redrawTopOfScreen();

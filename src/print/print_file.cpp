@@ -99,6 +99,16 @@ class DosSource : public PrintSource {
     if (!got.ok()) return std::nullopt;
     return got.value;
   }
+  std::optional<bool> wholeIsUtf8(uint8_t* buffer, size_t count) override {
+    Utf8Check check;
+    while (!check.broken()) {
+      const DosResult<uint32_t> got = dos_.read(handle_, buffer, static_cast<uint32_t>(count));
+      if (!got.ok() || got.value == 0) break;
+      check.feed(buffer, got.value);
+    }
+    dos_.seek(handle_, 0, SeekFrom::start);
+    return check.whole();
+  }
 
  private:
   Dos& dos_;

@@ -24,8 +24,27 @@ void FileRun::begin(const HeaderFacts& header) {
   job_.pageLineCount = 5;  // the sixth header line is counted at the first page break
 }
 
-void FileRun::beforeFirstByte(size_t count) {
-  if (printer_.rendersPages()) printer_.markText(looksLikeUtf8(buffer_.get(), count));
+void FileRun::decideText(PrintSource& source) {
+  judgedAsItComes_ = false;
+  markedUtf8_ = false;
+  if (!printer_.rendersPages()) return;
+  const std::optional<bool> whole = source.wholeIsUtf8(buffer_.get(), chunkSize);
+  if (whole) {
+    markedUtf8_ = *whole;
+    return;
+  }
+  judgedAsItComes_ = true;
+  textSoFar_ = Utf8Check();
+}
+
+void FileRun::judgeChunk(size_t count) {
+  textSoFar_.feed(buffer_.get(), count);
+  const bool utf8 = textSoFar_.soFar();
+  if (utf8 != markedUtf8_) printer_.markText(markedUtf8_ = utf8);
+}
+
+void FileRun::beforeFirstByte() {
+  if (printer_.rendersPages() && !judgedAsItComes_) printer_.markText(markedUtf8_);
   layout_.beforeFirstByte();
 }
 

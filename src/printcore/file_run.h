@@ -17,6 +17,7 @@
 #include "printcore/page_layout.h"
 #include "printcore/print_job_state.h"
 #include "printcore/printer_output.h"
+#include "codepage/text_encoding.h"
 #include "settings/settings_block.h"
 
 namespace kf {
@@ -31,6 +32,11 @@ class PrintSource {
   virtual std::optional<uint64_t> size() = 0;
   // Bytes read, 0 at the end, nullopt on a failure.
   virtual std::optional<size_t> read(uint8_t* buffer, size_t count) = 0;
+  // Reads the whole file through `buffer` (`size` bytes) to tell whether it
+  // is UTF-8 (see Utf8Check::whole), and leaves it at its start again;
+  // nullopt when it cannot be read twice (a pipe), and the text is then
+  // judged as it comes.
+  virtual std::optional<bool> wholeIsUtf8(uint8_t* buffer, size_t size) { return std::nullopt; }
 };
 
 // What the file's header box shows.
@@ -82,7 +88,13 @@ class FileRun {
   // The counters a file starts with, and its header box.
   void begin(const HeaderFacts& header);
   // Before the first byte: the kind of text, the first line number.
-  void beforeFirstByte(size_t count);
+  void beforeFirstByte();
+  // The kind of text of a page-rendering printer: decided for the whole
+  // file before it is printed, or, for a source read once, as it comes
+  // (UTF-8 from its first multi-byte sequence, code page 437 again from the
+  // chunk that breaks the rules).
+  void decideText(PrintSource& source);
+  void judgeChunk(size_t count);
   // The end of a file that ended or that the user ended: its form-feed code.
   FileRunEnd endFile();
   FileRunEnd abortJob();
@@ -93,6 +105,9 @@ class FileRun {
   PrinterDevice& printer_;
   PageLayout& layout_;
   std::unique_ptr<uint8_t[]> buffer_;
+  bool judgedAsItComes_ = false;
+  Utf8Check textSoFar_;
+  bool markedUtf8_ = false;
 };
 
 template <std::derived_from<FileRunHooks> Hooks>
@@ -101,14 +116,16 @@ FileRunEnd FileRun::run(PrintSource& source, const HeaderFacts& header, Hooks& h
   const size_t step = std::max<size_t>(hooks.bytesPerLook(), 1);
   const std::optional<uint64_t> size = source.size();
   uint64_t left = size ? *size : UINT64_MAX;
+  decideText(source);
   bool firstByte = true;
   while (left > 0) {
     const std::optional<size_t> got = source.read(buffer_.get(), static_cast<size_t>(std::min<uint64_t>(chunkSize, left)));
     if (!got) return FileRunEnd::readFailed;
     if (*got == 0) break;
     left -= *got;
+    if (judgedAsItComes_) judgeChunk(*got);
     if (firstByte) {
-      beforeFirstByte(*got);
+      beforeFirstByte();
       firstByte = false;
     }
     for (size_t at = 0; at < *got;) {

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+
+#include "printer/printer_target.h"
 
 namespace kf {
 
@@ -24,9 +27,12 @@ class JobRenderer {
   virtual bool finish() = 0;
   // False once the destination refused output.
   virtual bool healthy() const = 0;
+  // Why the renderer cannot make this job (a setting it cannot use); empty
+  // when it can.
+  virtual std::string refusal() const = 0;
 };
 
-// Makes the renderer of one connection.
-using JobRendererFactory = std::function<std::unique_ptr<JobRenderer>(JobRenderer::Sink)>;
+// Makes the renderer of one connection to `target`.
+using JobRendererFactory = std::function<std::unique_ptr<JobRenderer>(JobRenderer::Sink, const PrinterTarget& target)>;
 
 }  // namespace kf

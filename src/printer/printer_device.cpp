@@ -185,7 +185,8 @@ bool PrinterDevice::open() {
     renderer_ = rendererFactory_([this](const uint8_t* bytes, size_t count) {
       rendered_.insert(rendered_.end(), bytes, bytes + count);
       return healthy_;
-    });
+    }, target_);
+  if (renderer_ && !renderer_->refusal().empty()) fail(renderer_->refusal());
   switch (target_.kind) {
     case PrinterTarget::Kind::standardOutput:
       fd_ = STDOUT_FILENO;

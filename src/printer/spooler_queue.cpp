@@ -57,13 +57,33 @@ std::string mediaFromOptions(const std::string& options, const std::string& opti
   return {};
 }
 
+std::string spoolerQueueMedia(const std::vector<std::string>& environment, const std::string& queue) {
+  std::string options, optionList;
+  captureOutput({"lpoptions", "-p", queue}, environment, queryTimeoutMs, options);
+  captureOutput({"lpoptions", "-p", queue, "-l"}, environment, queryTimeoutMs, optionList);
+  return mediaFromOptions(options, optionList);
+}
+
 std::string spoolerDefaultMedia(const std::vector<std::string>& environment) {
   const std::optional<std::string> queue = spoolerDefaultQueue(environment);
-  if (!queue) return {};
-  std::string options, optionList;
-  captureOutput({"lpoptions", "-p", *queue}, environment, queryTimeoutMs, options);
-  captureOutput({"lpoptions", "-p", *queue, "-l"}, environment, queryTimeoutMs, optionList);
-  return mediaFromOptions(options, optionList);
+  return queue ? spoolerQueueMedia(environment, *queue) : std::string();
+}
+
+std::optional<std::string> spoolerQueueOfCommand(const std::vector<std::string>& environment,
+                                                 const std::string& command) {
+  std::istringstream words(command);
+  std::string program;
+  words >> program;
+  const size_t slash = program.rfind('/');
+  if ((slash == std::string::npos ? program : program.substr(slash + 1)) != "lp") return std::nullopt;
+  for (std::string word; words >> word;) {
+    if (word == "-d") {
+      if (words >> word) return word;
+      break;
+    }
+    if (word.rfind("-d", 0) == 0) return word.substr(2);
+  }
+  return spoolerDefaultQueue(environment);
 }
 
 }  // namespace kf

@@ -23,4 +23,10 @@ bool spoolerQueueIsRaw(const std::vector<std::string>& environment, const std::s
 std::string mediaFromOptions(const std::string& options, const std::string& optionList);
 std::string spoolerDefaultMedia(const std::vector<std::string>& environment);
 
+// The queue a printer command hands its job to: for `lp`, the queue its -d
+// names, else the default one; none for any other command.
+std::optional<std::string> spoolerQueueOfCommand(const std::vector<std::string>& environment,
+                                                 const std::string& command);
+std::string spoolerQueueMedia(const std::vector<std::string>& environment, const std::string& queue);
+
 }  // namespace kf

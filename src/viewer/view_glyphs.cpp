@@ -6,30 +6,6 @@ namespace kf {
 
 namespace {
 
-struct Range {
-  char32_t first, last;
-};
-
-constexpr Range zeroWidth[] = {
-    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A}, {0x064B, 0x065F},
-    {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x2064},
-    {0x20D0, 0x20FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF}, {0xE0100, 0xE01EF},
-};
-
-constexpr Range wide[] = {
-    {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},   {0x2E80, 0x303E},
-    {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xAC00, 0xD7A3},
-    {0xF900, 0xFAFF},   {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F},
-    {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
-};
-
-template <size_t N>
-bool inRanges(const Range (&ranges)[N], char32_t ch) {
-  for (const Range& r : ranges)
-    if (ch >= r.first && ch <= r.last) return true;
-  return false;
-}
-
 // Characters without a glyph of their own that read well as one the code
 // page has: typographic quotes and dashes.
 uint8_t lookAlike(char32_t ch) {
@@ -53,13 +29,6 @@ uint8_t viewGlyph(char32_t ch) {
   // Fullwidth forms of ASCII.
   if (ch >= 0xFF01 && ch <= 0xFF5E) return static_cast<uint8_t>(ch - 0xFEE0);
   return lookAlike(ch);
-}
-
-int cellWidth(char32_t ch) {
-  if (ch < 0x300) return 1;
-  if (inRanges(zeroWidth, ch)) return 0;
-  if (inRanges(wide, ch)) return 2;
-  return 1;
 }
 
 Utf8Char decodeUtf8(const uint8_t* bytes, int count) {

@@ -4,6 +4,8 @@
 // none, and its width (combining marks take no cell, wide characters two).
 #include <cstdint>
 
+#include "codepage/cell_width.h"
+
 namespace kf {
 
 // Shown for a character the code page lacks and for a byte that is not UTF-8.
@@ -11,11 +13,6 @@ constexpr uint8_t missingGlyph = 0xFE;
 
 // The code page 437 code that shows `ch`; missingGlyph when there is none.
 uint8_t viewGlyph(char32_t ch);
-
-// 0 for a mark that joins the character before it (and the invisible
-// formatting characters), 2 for the wide characters of East Asian scripts
-// and pictographs, 1 for all others.
-int cellWidth(char32_t ch);
 
 // One UTF-8 sequence: its character and length, or length 0 when the bytes
 // (`count` of them available) do not start a whole, valid sequence.

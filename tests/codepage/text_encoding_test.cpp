@@ -2,6 +2,10 @@
 #include "codepage/text_encoding.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <fstream>
+#include <filesystem>
 
 #include <string>
 
@@ -44,12 +48,53 @@ TEST(SpoolerQueue, RawQueuesAndDefaultMedia) {
   EXPECT_EQ(mediaFromOptions("", ""), "");
 }
 
-TEST(Paper, TheSettingThenTheSpoolerThenTheLocale) {
-  EXPECT_STREQ(choosePaper({"KESTRAFON_PAPER=letter"}, "A4").name, "Letter");
-  EXPECT_STREQ(choosePaper({"KESTRAFON_PAPER=A4"}, "Letter").name, "A4");
-  EXPECT_STREQ(choosePaper({}, "iso_a4_210x297mm").name, "A4");
-  EXPECT_STREQ(choosePaper({"KESTRAFON_PAPER=tabloid"}, "Letter").name, "Letter");
-  EXPECT_STREQ(choosePaper({}, "").name, localePaper().name);
+TEST(Paper, TheSettingThenTheQueueThenTheSystemThenTheLocale) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kf-paper-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string legalFile = (folder / "legal").string(), emptyFile = (folder / "empty").string();
+  std::ofstream(legalFile) << "# the system's paper\nlegal\n";
+  std::ofstream(emptyFile) << "";
+  // A locale whose sheet is Letter, made here: the machine may have none.
+  const std::string locales = (folder / "locales").string();
+  std::filesystem::create_directories(folder / "locales" / "en_US.UTF-8");
+  std::system(("localedef -c -i en_US -f UTF-8 " + locales + "/en_US.UTF-8 >/dev/null 2>&1").c_str());
+  const bool haveUsLocale = std::filesystem::exists(folder / "locales" / "en_US.UTF-8" / "LC_PAPER");
+  const char* oldLocPath = std::getenv("LOCPATH");
+  const std::string savedLocPath = oldLocPath ? oldLocPath : "";
+  if (haveUsLocale) ::setenv("LOCPATH", locales.c_str(), 1);
+  struct Case {
+    const char* name;
+    std::vector<std::string> environment;
+    std::string queueMedia, systemFile;
+    const char* paper;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"the setting first", {"KESTRAFON_PAPER=legal"}, "A4", legalFile, "Legal", false},
+      {"the setting in any case", {"KESTRAFON_PAPER=EXECUTIVE"}, "", legalFile, "Executive", false},
+      {"an unknown setting is refused", {"KESTRAFON_PAPER=tabloid"}, "Letter", legalFile, "A4", true},
+      {"the queue's media", {}, "iso_a5_148x210mm", legalFile, "A5", false},
+      {"an unknown media passes on", {}, "Custom.4x6in", legalFile, "Legal", false},
+      {"PAPERSIZE", {"PAPERSIZE=a3"}, "", legalFile, "A3", false},
+      {"PAPERCONF over the system file", {"PAPERCONF=" + legalFile}, "", emptyFile, "Legal", false},
+      {"the system file", {}, "", legalFile, "Legal", false},
+      {"nothing says: A4", {"LANG=C"}, "", emptyFile, "A4", false},
+  };
+  for (const Case& c : cases) {
+    const PaperChoice choice = choosePaper(c.environment, c.queueMedia, c.systemFile);
+    EXPECT_STREQ(choice.paper.name, c.paper) << c.name;
+    EXPECT_EQ(!choice.refusal.empty(), c.refused) << c.name;
+  }
+  EXPECT_NE(choosePaper({"KESTRAFON_PAPER=tabloid"}, "").refusal.find("A4, Letter, Legal, A3, A5, Executive"),
+            std::string::npos);
+  if (haveUsLocale) {
+    EXPECT_STREQ(choosePaper({"LC_PAPER=en_US.UTF-8"}, "", emptyFile).paper.name, "Letter");
+    EXPECT_STREQ(choosePaper({"LC_ALL=en_US.UTF-8", "PAPERSIZE=a4"}, "", emptyFile).paper.name, "A4");
+  }
+  if (oldLocPath) ::setenv("LOCPATH", savedLocPath.c_str(), 1); else ::unsetenv("LOCPATH");
+  std::filesystem::remove_all(folder);
+  if (!haveUsLocale) GTEST_SKIP() << "localedef cannot make en_US.UTF-8: the locale's paper is not tried";
 }
 
 TEST(Paper, ThePrintAreaStaysInsideAQuarterInchAndIsScaledOnlyToFit) {

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -154,6 +155,65 @@ TEST_F(PdfPagesTest, PrinterCodesPrintNoStrayCharacters) {
   std::string text = pdfText(render(codes), false);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
   EXPECT_EQ(text, "Job text");
+}
+
+// What `pdffonts` lists for the document.
+std::string fontsOf(const std::filesystem::path& pdf) {
+  std::string listing;
+  FILE* pipe = ::popen(("pdffonts '" + pdf.string() + "' 2>/dev/null").c_str(), "r");
+  if (!pipe) return listing;
+  char block[512];
+  for (size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;) listing.append(block, n);
+  ::pclose(pipe);
+  return listing;
+}
+
+TEST_F(PdfPagesTest, ManPageOverstrikeReadsOnceAndLooksBoldAndUnderlined) {
+  const std::string page = "N\bNA\bAM\bME\bE\r\n     _\bl_\bs [_\bO_\bP_\bT_\bI_\bO_\bN]\r\n"
+                           "     b\bba\bas\bsh\bh [options]\r\n";
+  const auto pdf = render(page);
+  const std::string text = pdfText(pdf, false);
+  EXPECT_NE(text.find("NAME\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("NAME", text.find("NAME") + 1), std::string::npos) << text;
+  EXPECT_NE(text.find("ls [OPTION]"), std::string::npos) << text;
+  EXPECT_NE(text.find("bash [options]"), std::string::npos) << text;
+  EXPECT_NE(fontsOf(pdf).find("DejaVuSansMono-Bold"), std::string::npos);
+  // The line under "ls": dark below the letters' cells, white below the blank before them.
+  const int dpi = 150;
+  const GreyPage grey = renderFirstPage(pdf, dpi);
+  const Grid grid = gridAt(dpi);
+  const Placement p = placePrintArea(paperA4());
+  const int underlineY = static_cast<int>((p.top + (12 + 9 + 1.8 + 0.3) * p.scale) * dpi / 72);
+  int darkUnder = 0, darkBefore = 0;
+  for (int dy = -1; dy <= 1; ++dy) {
+    darkUnder += grey.at(grid.x(5), underlineY + dy) < 128;
+    darkBefore += grey.at(grid.x(3), underlineY + dy) < 128;
+  }
+  EXPECT_GT(darkUnder, 0);
+  EXPECT_EQ(darkBefore, 0);
+}
+
+TEST_F(PdfPagesTest, DownloadsAndRasterGraphicsPrintNoneOfTheirData) {
+  const std::string download = "\x1B&\0AA\x8B"s + std::string(11, 'Z');
+  const std::string raster = "\x1B.\0\x0A\x0A\x01\x20\0ZZZZ"s;
+  // Two rows of four bytes: a run of six, then two as they are.
+  const std::string packed = "\x1B.\x01\x0A\x0A\x02\x20\0\xFBZ\x01ZZ"s;
+  std::string text = pdfText(render("one" + download + " two" + raster + " three" + packed + " four\r\n"), false);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  EXPECT_EQ(text, "one two three four");
+}
+
+TEST_F(PdfPagesTest, OtherScriptsAndEmojiComeFromAFallbackFontAndReadAsThemselves) {
+  if (::system("fc-list ':charset=4e2d 1f600' family | grep -q .") != 0 &&
+      (::system("fc-list ':charset=4e2d' family | grep -q .") != 0 ||
+       ::system("fc-list ':charset=1f600' family | grep -q .") != 0))
+    GTEST_SKIP() << "no font for Chinese and emoji is installed (fonts-droid-fallback, fonts-symbola)";
+  const std::string line = "中文 日本語のテキスト 😀 café naïve Ωμέγα";
+  const std::string text = pdfText(render("", line + "\r\n"), false);
+  EXPECT_NE(text.find(line), std::string::npos) << text << fontsOf(folder_ / "job.pdf");
+  // Wide characters take two cells: the Latin after them stays on its columns.
+  const std::string layout = pdfText(render("", "中文ab\r\nxxxxab\r\n"), true);
+  EXPECT_NE(layout.find("中文ab\nxxxxab"), std::string::npos) << layout;
 }
 
 }  // namespace

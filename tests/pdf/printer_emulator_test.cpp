@@ -1,6 +1,8 @@
 // The software printer: where each byte of a printer stream lands on paper.
 #include "pdf/printer_emulator.h"
 
+#include "pdf/escape_sequences.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,11 +28,11 @@ Sheets print(const std::string& bytes, TextEncoding encoding = TextEncoding::cp4
   return sheets;
 }
 
-// The characters of one sheet as lines of text at pica columns; a later
-// strike replaces an earlier one in the same cell.
+// The characters of one sheet's text as lines at pica columns.
 std::vector<std::u32string> textOf(const PrintedPage& page) {
   std::vector<std::u32string> lines;
   for (const StruckGlyph& g : page.glyphs) {
+    if (g.style & strikeStyle::inkOnly) continue;
     const size_t line = static_cast<size_t>((g.baseline - 9) / 12 + 0.5f);
     const size_t col = static_cast<size_t>(g.x / g.pitch + 0.5f);
     if (lines.size() <= line) lines.resize(line + 1);
@@ -51,13 +53,35 @@ TEST(PrinterEmulator, CarriageReturnLineFeedAndTabsPlaceTextAtItsColumns) {
   EXPECT_EQ(lines[2], U"   indented after LF alonX");
 }
 
-TEST(PrinterEmulator, OverstrikeIsMarkedOnTheSecondStrikeOnly) {
-  const Sheets s = print("word word\r     word\r\n");
-  int over = 0, plain = 0;
-  for (const StruckGlyph& g : s.pages[0].glyphs)
-    if (g.ch != U' ') ((g.style & strikeStyle::overstrike) ? over : plain)++;
-  EXPECT_EQ(over, 4);
-  EXPECT_EQ(plain, 8);
+TEST(PrinterEmulator, AnOverstruckCellKeepsItsCharacterOnceInReadingOrder) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u32string text;  // the characters of the line, in the order they are kept
+    std::vector<uint8_t> styles;  // of each of them, inkOnly ones last
+  };
+  constexpr uint8_t over = strikeStyle::overstrike, under = strikeStyle::underline, ink = strikeStyle::inkOnly;
+  const Case cases[] = {
+      {"bold by backspace", "N\bNA\bA", U"NA", {over, over}},
+      {"underline by backspace", "_\bx_\by", U"xy", {under, under}},
+      {"underline after the letter", "x\b_", U"x", {under}},
+      {"bold by CR", "ab c\rab", U"ab c", {over, over, 0, 0}},
+      {"another character on top", "o\b/", U"/o", {0, ink}},
+      {"a blank over text leaves it", "ab\r  ", U"ab", {0, 0}},
+      {"text after a tab, then the start", "\tz\rab", U"abz", {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const Sheets s = print(c.bytes + "\r\n");
+    std::u32string text;
+    std::vector<uint8_t> styles;
+    for (const StruckGlyph& g : s.pages[0].glyphs) {
+      if (g.ch == U' ' && g.style == 0 && c.text.find(U' ') == std::u32string::npos) continue;
+      text += g.ch;
+      styles.push_back(g.style);
+    }
+    EXPECT_EQ(text, c.text) << c.name;
+    EXPECT_EQ(styles, c.styles) << c.name;
+  }
 }
 
 TEST(PrinterEmulator, SheetsEndAtFormFeedsAndAfterSixtySixLines) {
@@ -142,6 +166,55 @@ TEST(PrinterEmulator, HighBytesAreCodePage437OrUtf8) {
   EXPECT_EQ(textOf(print(text).pages[0])[0], U"╔═╗ caf├⌐ é");
   // In UTF-8 a valid sequence is one character; a stray byte stays code page 437.
   EXPECT_EQ(textOf(print("caf\xC3\xA9 \x82 \xE2\x94\x80", TextEncoding::utf8).pages[0])[0], U"café é ─");
+}
+
+}  // namespace
+}  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+// The characters the sheets hold, blanks left out.
+std::u32string inkOf(const Sheets& s) {
+  std::u32string text;
+  for (const PrintedPage& p : s.pages)
+    for (const StruckGlyph& g : p.glyphs)
+      if (g.ch != U' ' && (g.style & strikeStyle::inkOnly) == 0) text += g.ch;
+  return text;
+}
+
+TEST(PrinterEmulator, EveryEscapeCommandTakesItsParametersAndDataAndPrintsNothing) {
+  for (const EscapeCommand& c : escapeCommands()) {
+    std::string parameters(c.shape.parameters, '\x01');
+    if (c.code == '&') parameters = "\0AA"s;  // one character downloaded
+    if (c.code == '.') parameters = "\0\x0A\x0A\x01\x10\0"s;  // one row of 16 dots
+    std::string sequence = "\x1B"s + static_cast<char>(c.code) + parameters;
+    if (c.shape.kind == EscapeShape::counted)
+      sequence += std::string(countedDataLength(c.code, reinterpret_cast<const uint8_t*>(parameters.data())), 'Z');
+    if (c.shape.kind == EscapeShape::untilNul) sequence += "\x05\x0AZ\0"s;
+    EXPECT_EQ(inkOf(print("o" + sequence + "k\r\n")), U"ok") << c.meaning;
+  }
+  // Raster rows sent packed: a run and a literal stretch make the row's two bytes.
+  EXPECT_EQ(inkOf(print("o\x1B.\x01\x0A\x0A\x01\x10\0\xFFZk\r\n"s)), U"ok");
+  EXPECT_EQ(inkOf(print("o\x1B.\x01\x0A\x0A\x01\x10\0\x01ZZk\r\n"s)), U"ok");
+  // An unknown command takes the byte after ESC only.
+  EXPECT_EQ(inkOf(print("o\x1B\x7Fk\r\n")), U"ok");
+}
+
+TEST(PrinterEmulator, LinesRunOnPastTheEdgeDoNotCountAgainstTheForm) {
+  // 60 lines of 150 characters: two rows each, one sheet, every character on it.
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += std::string(150, 'x') + "\r\n";
+  const Sheets s = print(text + "\f");
+  ASSERT_EQ(s.pages.size(), 1u);
+  EXPECT_EQ(inkOf(s).size(), 60u * 150);
+  EXPECT_NEAR(s.pages[0].lineSqueeze, 66.0f / 120, 0.01f);
+  // One endless line still ends its sheet at four times the form.
+  EXPECT_EQ(print(std::string(80 * 66 * 4 * 2, 'y')).pages.size(), 2u);
+  // A wide character takes two cells.
+  const Sheets wide = print("\xE4\xB8\xAD" "a\r\n", TextEncoding::utf8);
+  ASSERT_EQ(wide.pages[0].glyphs.size(), 2u);
+  EXPECT_FLOAT_EQ(wide.pages[0].glyphs[1].x, 2 * 7.2f);
 }
 
 }  // namespace

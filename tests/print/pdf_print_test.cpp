@@ -42,10 +42,10 @@ class PdfPrint : public ::testing::Test {
     return runCommandLine(args, context);
   }
   // Pages per print mode as --count shows them.
-  std::vector<int> countedPages(const std::vector<std::string>& options) {
+  std::vector<int> countedPages(const std::vector<std::string>& options, const std::string& name = "MIXED.TXT") {
     std::vector<std::string> args{"--count"};
     args.insert(args.end(), options.begin(), options.end());
-    args.push_back("MIXED.TXT");
+    args.push_back(name);
     EXPECT_EQ(run(args), 0) << err.str();
     std::istringstream line(out.str());
     std::vector<int> pages(4);
@@ -73,6 +73,53 @@ TEST_F(PdfPrint, EveryModeGivesAsManySheetsAsItCounts) {
           << "mode " << mode << (options.empty() ? "" : " " + options[0]) << (options.size() > 1 ? " " + options[1] : "");
     }
   }
+}
+
+TEST_F(PdfPrint, LinesWiderThanTheSheetGiveTheCountedSheetsWithEveryCharacter) {
+  // A header whose tabs run past column 80, and a file of 200-character lines.
+  std::string header, wide;
+  for (int i = 0; i < 300; ++i) {
+    header += "#define\tTCP_OPTION_" + std::to_string(i) + "\t\t\t\t\t\t\t0x" + std::to_string(1000 + i) +
+              "\t/* option " + std::to_string(i) + " end" + std::to_string(i) + " */\n";
+    const std::string tag = "L" + std::to_string(1000 + i);
+    wide += tag + std::string(190, 'w') + "E" + std::to_string(1000 + i) + "\n";
+  }
+  files.write("TCP.H", header);
+  files.write("WIDE.TXT", wide);
+  for (const char* name : {"TCP.H", "WIDE.TXT"}) {
+    const std::vector<int> counted = countedPages({}, name);
+    // The modes that break pages themselves (1 to 3); in mode 0 the printer's
+    // form alone ends the sheets.
+    for (int mode = 1; mode < 4; ++mode) {
+      ASSERT_EQ(run({"--print", "--pmode", std::to_string(mode), "--output", printed.file("job.pdf"), name}), 0);
+      EXPECT_EQ(pdfPageCount(printed.file("job.pdf")), counted[static_cast<size_t>(mode)]) << name << mode;
+    }
+    // The lines of a sheet that holds run-on lines are set closer: read at their columns.
+    const std::string text = pdfText(printed.file("job.pdf"), true);
+    // pdftotext ends each page with a form feed: no page is without text.
+    size_t start = 0;
+    for (size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1)
+      EXPECT_NE(text.find_first_not_of(" \n", start), end) << name << ": an empty sheet";
+    for (int i = 0; i < 300; ++i) {
+      const std::string last = std::string(name) == "TCP.H" ? "end" + std::to_string(i) + " */"
+                                                           : "E" + std::to_string(1000 + i);
+      EXPECT_NE(text.find(last), std::string::npos) << name << ": " << last;
+    }
+  }
+}
+
+TEST_F(PdfPrint, AFileIsUtf8WhenItsFirstMultiByteSequenceComesLate) {
+  std::string text;
+  while (text.size() < 30000) text += "plain ascii text on a line\n";
+  text.resize(30000);
+  files.write("LATE.TXT", text + "\n\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 caf\xC3\xA9\n");
+  ASSERT_EQ(run({"--print", "--output", printed.file("late.pdf"), "LATE.TXT"}), 0) << err.str();
+  EXPECT_NE(pdfText(printed.file("late.pdf"), false).find("\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 caf\xC3\xA9"),
+            std::string::npos);
+  // A stray byte anywhere makes the whole file code page 437.
+  files.write("STRAY.TXT", "caf\xC3\xA9\n" + text + "\x82\n");
+  ASSERT_EQ(run({"--print", "--output", printed.file("stray.pdf"), "STRAY.TXT"}), 0) << err.str();
+  EXPECT_NE(pdfText(printed.file("stray.pdf"), false).find("caf\xE2\x94\x9C\xE2\x8C\x90"), std::string::npos);
 }
 
 TEST_F(PdfPrint, ThePdfOptionAndTheSettingAskForPagesAndEachJobReplacesTheLast) {
