@@ -13,6 +13,8 @@
 
 namespace kf {
 
+class FolderNames;
+
 namespace dosError {
 constexpr uint16_t none = 0;
 constexpr uint16_t invalidFunction = 0x01;
@@ -133,6 +135,10 @@ class Dos {
   DosStatus findNext(FindRecord dta);                                              // 4Fh
   // The full 64-bit size of the entry the last find reported.
   uint64_t lastFoundSize() const;
+  // The 8.3 and host names of the entries of the current directory (read
+  // again only when it may have changed), for lookups by either name
+  // without a call per entry; null when the folder cannot be listed.
+  DosResult<std::shared_ptr<const FolderNames>> currentFolderNames();
 
   // --- handles ---------------------------------------------------------
   DosResult<uint16_t> open(const std::string& path, OpenMode mode);   // 3Dh

@@ -162,6 +162,16 @@ bool Dos::Impl::nextFound(FindSearch& search, FoundEntry& out) {
   return false;
 }
 
+DosResult<std::shared_ptr<const FolderNames>> Dos::currentFolderNames() {
+  impl_->fileActivity();
+  using R = DosResult<std::shared_ptr<const FolderNames>>;
+  DosResult<ResolvedPath> folder = impl_->resolve(".");
+  if (!folder.ok()) return impl_->note(R{nullptr, folder.error});
+  DosResult<FolderNamesRef> names = impl_->folders.names(folder.value.host);
+  if (!names.ok()) return impl_->note(R{nullptr, names.error});
+  return R{names.value};
+}
+
 DosStatus Dos::findNext(FindRecord dta) {
   impl_->fileActivity();
   SearchState state = readSearchState(dta);
