@@ -29,7 +29,7 @@ void Browser::showSortBox() {
 
 void Browser::sortWithBox(int firstIndex, int count, GroupKind kind) {
   if (!suppressSortBox) showSortBox();
-  sortGroup(&fileList.entries[static_cast<size_t>(firstIndex)], count, kind, settings_);
+  sortGroup(fileList.entries.data() + firstIndex, count, kind, settings_);
 }
 
 // One pass of Find First/Next. The directory pass keeps entries whose
@@ -45,13 +45,9 @@ bool Browser::scanPass(uint8_t attrMask, bool directoriesPass) {
   while (result.ok()) {
     const bool isDirectory = search.attribute() == dosAttr::directory;
     if (isDirectory == directoriesPass) {
-      if (entryCount >= FileList::capacity) {
-        // The list is full: keep the first entries and say so on the screen.
-        fileList.truncated = true;
-        scanEndMarker = dosError::noMoreFiles;
-        return true;
-      }
-      std::memcpy(fileList.entries[entryCount].name.data(), search.name(), listGrid::nameLength);
+      FileEntry entry;
+      std::memcpy(entry.name.data(), search.name(), listGrid::nameLength);
+      fileList.entries.push_back(entry);
       ++entryCount;
       listHasEntries = true;
     }
@@ -70,7 +66,7 @@ void Browser::readDirectory() {
   listHasEntries = false;
   entryCount = 0;
   fileList.directoryCount = 0;
-  fileList.truncated = false;
+  fileList.entries.clear();
 
   const uint16_t savedKeyLength = settings_.sortKeyLength;
   const uint16_t savedKeyStart = settings_.sortKeyStart;
@@ -82,7 +78,7 @@ void Browser::readDirectory() {
   settings_.sortKeyLength = savedKeyLength;
   settings_.sortKeyStart = savedKeyStart;
 
-  if (ok && !fileList.truncated) {
+  if (ok) {
     ok = scanPass(filesMask, false);
     sortWithBox(fileList.directoryCount, entryCount - fileList.directoryCount, GroupKind::files);
   }
