@@ -35,13 +35,15 @@ void Browser::sortWithBox(int firstIndex, int count, GroupKind kind) {
 // One pass of Find First/Next. The directory pass keeps entries whose
 // attribute is exactly "directory"; the file pass keeps every other one.
 // The directory pass asks for exactly those, so that the files of a big
-// folder are passed over without being looked at one by one.
+// folder are passed over without being looked at one by one; the file pass
+// asks for the names alone, which the list keeps (the screen asks for the
+// rest of the entries it shows).
 // Returns false when the search failed with anything but "no more files".
 bool Browser::scanPass(uint8_t attrMask, bool directoriesPass) {
   search.currentName.fill(' ');
   DosStatus result = directoriesPass
                          ? dos_.findFirst(maskOf(settings_), attrMask, dosAttr::directory, search.findRecord())
-                         : dos_.findFirst(maskOf(settings_), attrMask, search.findRecord());
+                         : dos_.findNames(maskOf(settings_), attrMask, search.findRecord());
   while (result.ok()) {
     const bool isDirectory = search.attribute() == dosAttr::directory;
     if (isDirectory == directoriesPass) {
