@@ -125,6 +125,7 @@ class Browser {
   void drawingLoop();
   void clearPageArea();
   void showPageFrom(int first);
+  bool keepTypedKeys_ = false;  // the find draws pages while letters come
   void drawEntry();
   bool isToday(uint16_t dosDate);
   void drawRootLabel();

@@ -93,7 +93,7 @@ void Browser::drawingLoop() {
   // Removes the sort box; the callers redraw the frame over the rest.
   for (int r = 1; r <= 3; ++r)
     for (int c = 29; c <= 51; ++c) screen_.writeCharAttr(r, c, ' ', settings_.normalAttr);
-  screen_.flushKeys();
+  if (!keepTypedKeys_) screen_.flushKeys();
 }
 
 void Browser::showFirstPage() {
@@ -181,8 +181,14 @@ void Browser::pageUp() {
 bool Browser::showEntry(int oneBased) {
   if (oneBased < 1 || oneBased > entryCount) return false;
   const bool onScreen = oneBased >= pageStart && oneBased < nextToShow;
-  if (!onScreen) showPageFrom((oneBased - 1) / cellsPerPage * cellsPerPage + 1);
-  else restoreCell();
+  if (onScreen) {
+    restoreCell();
+  } else {
+    // The letters of the find typed meanwhile are part of the name.
+    keepTypedKeys_ = true;
+    showPageFrom((oneBased - 1) / cellsPerPage * cellsPerPage + 1);
+    keepTypedKeys_ = false;
+  }
   const int k = (oneBased - pageStart);
   setCursor(firstRow + k % rows, firstCol + k / rows * colStep);
   paintBarHere();

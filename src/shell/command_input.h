@@ -106,6 +106,7 @@ class CommandInput {
   // The bar on entry `oneBased` during the find, with the frame of a page
   // drawn for it and the information line of the entry.
   void moveBarToEntry(int oneBased);
+  std::optional<KeyCode> nextFindKey();
 
   void reference(int kind);
   void toggleFilter();

@@ -37,6 +37,18 @@ void CommandInput::drawFindLine(const std::string& typed) {
   screen_.showMouse();
 }
 
+// The next key, or none for a click. Keys are taken one by one, not
+// flushed as a menu takes its key: a name typed at once is all kept.
+std::optional<KeyCode> CommandInput::nextFindKey() {
+  for (;;) {
+    if (screen_.mousePresent) {
+      screen_.pollMouse();
+      if (screen_.anyDown) return std::nullopt;
+    }
+    if (screen_.keyWaiting()) return screen_.readKey();
+  }
+}
+
 void CommandInput::moveBarToEntry(int oneBased) {
   if (browser_.showEntry(oneBased)) browser_.drawListFrame();
   if (browser_.info.infoDisplayOn) browser_.info.showInfoLine(settings_.cursorAttr);
@@ -48,7 +60,7 @@ void CommandInput::findName(const Press&) {
   int found = 0;  // the first entry that matches `typed`
   for (;;) {
     drawFindLine(typed);
-    const std::optional<KeyCode> key = screen_.waitKeyOrClick();
+    const std::optional<KeyCode> key = nextFindKey();
     if (!key) {
       // A click ends the find and does nothing else.
       screen_.waitMouseRelease();
