@@ -118,8 +118,8 @@ void report(benchmark::State& state, double seconds, double ls, long lsEntries, 
   state.counters["ls_f_ms"] = ls * 1000;
   state.counters["ls_f_entries"] = static_cast<double>(lsEntries);
   state.counters["ratio_to_ls_f"] = seconds / static_cast<double>(state.iterations()) / ls;
-  if (app.browser.entryCount != kf::FileList::capacity || !app.browser.fileList.truncated)
-    state.SkipWithError("the list does not hold its first 1,900 entries");
+  // Every entry, with "." and "..".
+  if (app.browser.entryCount != entryCount + 2) state.SkipWithError("the list does not hold every entry");
 }
 
 // The first visit: a program that has not looked into the folder yet.

@@ -81,7 +81,7 @@ for drive in D E F; do
   start=$(now_ms)
   tmux -L "$socket" send-keys "$(echo $drive | tr A-Z a-z)"
   wait_for "PATH:$drive:"
-  wait_for "First 1900"
+  wait_for "[~Page Dn~]"
   listed=$(( $(now_ms) - start ))
   tmux -L "$socket" send-keys Down
   sleep 0.2

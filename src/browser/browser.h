@@ -43,7 +43,7 @@ class Browser {
   DriveMenu drives;
 
   // ----- the list and its reading -----
-  uint16_t entryCount = 0;
+  int entryCount = 0;
   bool listHasEntries = false;
   bool readFailed = false;
   bool suppressSortBox = false;  // set by the main loop when the viewer returns
@@ -51,6 +51,7 @@ class Browser {
 
   // ----- paging state -----
   int nextToShow = 1;  // 1-based index of the next entry a drawing shows
+  int pageStart = 1;   // 1-based index of the first entry of the page on screen
   bool pageFull = false;
   CursorPosition lastShownCell{5, 1};
   bool firstPageShown = true;
@@ -72,6 +73,14 @@ class Browser {
   void showFirstPage();
   void showPage();
   void pageDown();
+  // PgUp: the page before the one on screen, the last page before the first.
+  void pageUp();
+  // Puts the bar on entry `oneBased`, first drawing the page that holds it
+  // when that is not the page on screen; true when a page was drawn.
+  bool showEntry(int oneBased);
+  // The first entry from `from` on (1-based) whose 8.3 name or host name
+  // starts with `typed` (code page 437 bytes), capitals or not; 0 for none.
+  int findByName(const std::string& typed, int from = 1);
   void drawListFrame();
   void fetchHeaderPath();  // the main loop's read of the current directory
   void drawHeader();
@@ -114,10 +123,12 @@ class Browser {
   bool scanPass(uint8_t attrMask, bool directoriesPass);
   void sortWithBox(int firstIndex, int count, GroupKind kind);
   void drawingLoop();
+  void clearPageArea();
+  void showPageFrom(int first);
+  bool keepTypedKeys_ = false;  // the find draws pages while letters come
   void drawEntry();
   bool isToday(uint16_t dosDate);
   void drawRootLabel();
-  void drawTruncationNotice();
   void drawGlyph(int col, bool on, uint8_t glyph);
   void drawBoxSetName();
   void writeText(int row, int col, const char* text, uint8_t attr);

@@ -29,29 +29,27 @@ void Browser::showSortBox() {
 
 void Browser::sortWithBox(int firstIndex, int count, GroupKind kind) {
   if (!suppressSortBox) showSortBox();
-  sortGroup(&fileList.entries[static_cast<size_t>(firstIndex)], count, kind, settings_);
+  sortGroup(fileList.entries.data() + firstIndex, count, kind, settings_);
 }
 
 // One pass of Find First/Next. The directory pass keeps entries whose
 // attribute is exactly "directory"; the file pass keeps every other one.
 // The directory pass asks for exactly those, so that the files of a big
-// folder are passed over without being looked at one by one.
+// folder are passed over without being looked at one by one; the file pass
+// asks for the names alone, which the list keeps (the screen asks for the
+// rest of the entries it shows).
 // Returns false when the search failed with anything but "no more files".
 bool Browser::scanPass(uint8_t attrMask, bool directoriesPass) {
   search.currentName.fill(' ');
   DosStatus result = directoriesPass
                          ? dos_.findFirst(maskOf(settings_), attrMask, dosAttr::directory, search.findRecord())
-                         : dos_.findFirst(maskOf(settings_), attrMask, search.findRecord());
+                         : dos_.findNames(maskOf(settings_), attrMask, search.findRecord());
   while (result.ok()) {
     const bool isDirectory = search.attribute() == dosAttr::directory;
     if (isDirectory == directoriesPass) {
-      if (entryCount >= FileList::capacity) {
-        // The list is full: keep the first entries and say so on the screen.
-        fileList.truncated = true;
-        scanEndMarker = dosError::noMoreFiles;
-        return true;
-      }
-      std::memcpy(fileList.entries[entryCount].name.data(), search.name(), listGrid::nameLength);
+      FileEntry entry;
+      std::memcpy(entry.name.data(), search.name(), listGrid::nameLength);
+      fileList.entries.push_back(entry);
       ++entryCount;
       listHasEntries = true;
     }
@@ -70,7 +68,7 @@ void Browser::readDirectory() {
   listHasEntries = false;
   entryCount = 0;
   fileList.directoryCount = 0;
-  fileList.truncated = false;
+  fileList.entries.clear();
 
   const uint16_t savedKeyLength = settings_.sortKeyLength;
   const uint16_t savedKeyStart = settings_.sortKeyStart;
@@ -82,7 +80,7 @@ void Browser::readDirectory() {
   settings_.sortKeyLength = savedKeyLength;
   settings_.sortKeyStart = savedKeyStart;
 
-  if (ok && !fileList.truncated) {
+  if (ok) {
     ok = scanPass(filesMask, false);
     sortWithBox(fileList.directoryCount, entryCount - fileList.directoryCount, GroupKind::files);
   }

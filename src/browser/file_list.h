@@ -1,9 +1,11 @@
 #pragma once
 // The names of the current directory as Find First/Next returned them:
-// directories first, then files, each group sorted by itself.
+// directories first, then files, each group sorted by itself. Every entry
+// of the folder is kept, 12 bytes each.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace kf {
 
@@ -15,12 +17,10 @@ static_assert(sizeof(FileEntry) == 12);
 enum class GroupKind : uint8_t { directories, files };
 
 struct FileList {
-  static constexpr int capacity = 1900;
-  std::array<FileEntry, capacity> entries{};
-  uint16_t directoryCount = 0;  // the first entries are the directories
-  // Set when the folder held more listable entries than the list has room
-  // for: the list keeps the first ones and the screen says it was cut.
-  bool truncated = false;
+  // Kept between reads, so that reading the same folder again allocates
+  // nothing.
+  std::vector<FileEntry> entries;
+  int directoryCount = 0;  // the first entries are the directories
 
   const FileEntry& entry(int oneBased) const { return entries[static_cast<size_t>(oneBased - 1)]; }
 };

@@ -1,4 +1,6 @@
 // Drawing the pages of the file list into the name cells, and paging.
+#include <algorithm>
+
 #include "browser/browser.h"
 #include "screen/screen_state_guard.h"
 
@@ -91,12 +93,13 @@ void Browser::drawingLoop() {
   // Removes the sort box; the callers redraw the frame over the rest.
   for (int r = 1; r <= 3; ++r)
     for (int c = 29; c <= 51; ++c) screen_.writeCharAttr(r, c, ' ', settings_.normalAttr);
-  screen_.flushKeys();
+  if (!keepTypedKeys_) screen_.flushKeys();
 }
 
 void Browser::showFirstPage() {
   pageFull = false;
   nextToShow = 1;
+  pageStart = 1;
   setCursor(firstRow, firstCol);
   lastShownCell = {firstRow, firstCol};
   firstPageShown = true;
@@ -105,22 +108,25 @@ void Browser::showFirstPage() {
 
 void Browser::showPage() {
   search.currentName.fill(' ');
+  pageStart = nextToShow;
   lastShownCell = {firstRow, firstCol};
   drawingLoop();
+}
+
+void Browser::clearPageArea() {
+  const ScreenStateGuard saved(screen_);
+  screen_.setWindow(1, 0, 23, 79);
+  screen_.CurrentAttr = settings_.listAttr;
+  screen_.clearWindow();
+  screen_.setWindow(0, 0, 2, 79);
+  screen_.CurrentAttr = settings_.normalAttr;
+  screen_.drawFrame();
 }
 
 void Browser::pageDown() {
   if (nextToShow <= cellsPerPage) return;
   screen_.hideMouse();
-  {
-    const ScreenStateGuard saved(screen_);
-    screen_.setWindow(1, 0, 23, 79);
-    screen_.CurrentAttr = settings_.listAttr;
-    screen_.clearWindow();
-    screen_.setWindow(0, 0, 2, 79);
-    screen_.CurrentAttr = settings_.normalAttr;
-    screen_.drawFrame();
-  }
+  clearPageArea();
   drawHeader();
 
   setCursor(firstRow, firstCol);
@@ -145,6 +151,48 @@ void Browser::pageDown() {
   scanEndMarker = 0;
   showPageDnHint();
   screen_.showMouse();
+}
+
+// A page drawn as PgDn draws one, from entry `first`. It counts as a page
+// change for the PgDn after a read, as PgDn does.
+void Browser::showPageFrom(int first) {
+  screen_.hideMouse();
+  clearPageArea();
+  drawHeader();
+  setCursor(firstRow, firstCol);
+  screen_.CurrentAttr = settings_.listAttr;
+  pageFull = false;
+  nextToShow = first;
+  firstPageShown = first == 1;
+  showPage();
+  setCursor(firstRow, firstCol);
+  scanEndMarker = 0;
+  if (entryCount > cellsPerPage) showPageDnHint();
+  screen_.showMouse();
+}
+
+void Browser::pageUp() {
+  // One page has no other to go back to.
+  if (entryCount <= cellsPerPage) return;
+  const int lastPage = (entryCount - 1) / cellsPerPage * cellsPerPage + 1;
+  showPageFrom(pageStart > 1 ? std::max(1, pageStart - cellsPerPage) : lastPage);
+}
+
+bool Browser::showEntry(int oneBased) {
+  if (oneBased < 1 || oneBased > entryCount) return false;
+  const bool onScreen = oneBased >= pageStart && oneBased < nextToShow;
+  if (onScreen) {
+    restoreCell();
+  } else {
+    // The letters of the find typed meanwhile are part of the name.
+    keepTypedKeys_ = true;
+    showPageFrom((oneBased - 1) / cellsPerPage * cellsPerPage + 1);
+    keepTypedKeys_ = false;
+  }
+  const int k = (oneBased - pageStart);
+  setCursor(firstRow + k % rows, firstCol + k / rows * colStep);
+  paintBarHere();
+  return !onScreen;
 }
 
 }  // namespace kf

@@ -38,10 +38,6 @@ void Browser::showPageDnHint() {
   screen_.showMouse();
 }
 
-// More entries than the list holds: the bottom line of the menu bar says
-// that only the first ones are listed.
-void Browser::drawTruncationNotice() { writeText(4, 24, "[~First 1900~]", settings_.markAttr); }
-
 void Browser::drawRootLabel() {
   DosResult<std::string> dir = dos_.getCurrentDirectory(0);
   if (dir.ok() && !dir.value.empty() && firstPageShown) writeText(5, 1, ".  ROOT    ", settings_.hiliteAttr);
@@ -61,7 +57,6 @@ void Browser::drawListFrame() {
   drawRootLabel();
   drawStatusLine();
   if (nextToShow > listGrid::cellsPerPage) showPageDnHint();
-  if (fileList.truncated) drawTruncationNotice();
   screen_.showMouse();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace kf {
 
@@ -10,21 +9,12 @@ namespace {
 
 constexpr int nameBytes = 12;
 
-struct Keyed {
-  std::array<uint8_t, nameBytes> key;
-  FileEntry entry;
-};
-
-// The compared bytes of a name. Bytes past the 12 of the entry compare as
-// zero, so a key longer than the name cannot read outside it.
-std::array<uint8_t, nameBytes> keyOf(const FileEntry& e, int start, int length) {
-  std::array<uint8_t, nameBytes> key{};
-  const int n = std::min(length, nameBytes);
-  for (int k = 0; k < n; ++k) {
-    const int at = start + k;
-    key[k] = at < nameBytes ? e.name[at] : 0;
-  }
-  return key;
+// The byte `k` of the compared bytes of a name that starts at `start`.
+// Bytes past the 12 of the entry compare as zero, so a key longer than the
+// name cannot read outside it.
+uint8_t keyByte(const FileEntry& e, int start, int k) {
+  const int at = start + k;
+  return at < nameBytes ? e.name[static_cast<size_t>(at)] : 0;
 }
 
 }  // namespace
@@ -47,18 +37,24 @@ void sortGroup(FileEntry* first, int count, GroupKind kind, SettingsBlock& setti
   settings.sortKeyStart2 = settings.sortKeyStart;
   if (settings.sortMode == 2 || count < 2) return;
   const bool byExtension = kind == GroupKind::files && settings.sortMode == 1;
-  const int length = settings.sortKeyLength;
 
   // An exchange sort that swaps only strictly greater neighbours ends in the
   // one stable order of the keys; a stable merge sort reaches the same order
-  // without the quadratic number of passes.
-  std::vector<Keyed> keyed(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    const int start = byExtension ? extensionKeyStart(first[i]) : settings.sortKeyStart;
-    keyed[i] = {keyOf(first[i], start, length), first[i]};
-  }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-  for (int i = 0; i < count; ++i) first[i] = keyed[i].entry;
+  // without the quadratic number of passes. The keys are taken from the
+  // names as they are compared, so a folder of any size needs no more room
+  // than the merge buffer of its names.
+  const int length = std::min<int>(settings.sortKeyLength, nameBytes);
+  const int fixedStart = settings.sortKeyStart;
+  auto before = [&](const FileEntry& a, const FileEntry& b) {
+    const int startA = byExtension ? extensionKeyStart(a) : fixedStart;
+    const int startB = byExtension ? extensionKeyStart(b) : fixedStart;
+    for (int k = 0; k < length; ++k) {
+      const uint8_t x = keyByte(a, startA, k), y = keyByte(b, startB, k);
+      if (x != y) return x < y;
+    }
+    return false;
+  };
+  std::stable_sort(first, first + count, before);
 
   // The pairwise sort leaves the offsets of the last pair it compared.
   if (byExtension) {

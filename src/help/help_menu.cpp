@@ -39,9 +39,9 @@ Outcome Help::helpMenu() {
     if (e.action == PullDownAction::key) {
       const uint8_t ascii = Screen::upperCase(keyAscii(e.key));
       if (ascii == 'Q') break;
-      // Not an item of the menu: the viewer's keys, on V.
-      if (ascii == 'V') {
-        helpScreenKind = helpKind::viewKeys;
+      // Not items of the menu: the viewer's keys on V, the list's on L.
+      if (ascii == 'V' || ascii == 'L') {
+        helpScreenKind = ascii == 'V' ? helpKind::viewKeys : helpKind::listKeys;
         referenceScreen();
         continue;
       }

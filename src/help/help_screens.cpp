@@ -56,6 +56,7 @@ void Help::referenceScreen() {
   const std::string text = helpScreenKind == helpKind::ctrlKeys   ? ctrlKeysText()
                            : mouse                                 ? mouseKeysText()
                            : helpScreenKind == helpKind::viewKeys ? viewKeysText()
+                           : helpScreenKind == helpKind::listKeys ? listKeysText()
                                                                    : altKeysText();
   screen_.printAt(10, 14, text.c_str());
 

@@ -108,6 +108,22 @@ std::string viewKeysText() {
   });
 }
 
+std::string listKeysText() {
+  return lines({
+      title("LIST-KEYS") + "\xFF" "on\xFF" "the\xFF" "file\xFF" "list\xFF",
+      "",
+      "[Page Dn]   Next page, the first after the last",
+      "[Page Up]   Previous page, the last before the first",
+      "[/]         Find a file by the start of its name,",
+      "            8.3 or real, capitals or not; the bar",
+      "            goes to the first such on any page.",
+      "            What is typed shows on the bottom line;",
+      "            [Enter] or [Esc] ends the Find.",
+      "",
+      "[L] in the Help menu shows this screen.",
+  });
+}
+
 std::string mouseKeysText() {
   // 0xFF shows as a blank cell.
   return lines({

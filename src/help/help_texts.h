@@ -13,5 +13,7 @@ std::string ctrlKeysText();
 std::string mouseKeysText();
 // The keys of the viewer beyond its key line.
 std::string viewKeysText();
+// The paging and find keys of the file list.
+std::string listKeysText();
 
 }  // namespace kf

@@ -15,6 +15,8 @@
 
 namespace kf {
 
+class FolderNames;
+
 namespace dosError {
 constexpr uint16_t none = 0;
 constexpr uint16_t invalidFunction = 0x01;
@@ -137,9 +139,19 @@ class Dos {
   // `exactAttr`: a pass that keeps few entries of a big folder looks up only
   // those, the kind of the others being known from the folder read.
   DosStatus findFirst(const std::string& mask, uint8_t attrMask, uint8_t exactAttr, FindRecord dta);
+  // As findFirst, for a caller that needs the names alone (a folder of any
+  // size read for its list): an entry whose kind the folder read tells is
+  // reported without a look at it, with the attribute its kind gives (the
+  // read-only bit clear), no date and no size; links and entries of an
+  // unknown kind are looked at as ever. Find Next goes on the same way.
+  DosStatus findNames(const std::string& mask, uint8_t attrMask, FindRecord dta);
   DosStatus findNext(FindRecord dta);                                              // 4Fh
   // The full 64-bit size of the entry the last find reported.
   uint64_t lastFoundSize() const;
+  // The 8.3 and host names of the entries of the current directory (read
+  // again only when it may have changed), for lookups by either name
+  // without a call per entry; null when the folder cannot be listed.
+  DosResult<std::shared_ptr<const FolderNames>> currentFolderNames();
 
   // --- handles ---------------------------------------------------------
   DosResult<uint16_t> open(const DosPath& path, OpenMode mode);   // 3Dh
@@ -207,7 +219,8 @@ class Dos {
   DosResult<std::string> dosPathOf(const std::string& hostPath);
 
  private:
-  DosStatus startSearch(const std::string& mask, uint8_t attrMask, std::optional<uint8_t> exactAttr, FindRecord dta);
+  DosStatus startSearch(const std::string& mask, uint8_t attrMask, std::optional<uint8_t> exactAttr, FindRecord dta,
+                        bool namesOnly = false);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

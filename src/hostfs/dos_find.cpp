@@ -77,7 +77,12 @@ DosStatus Dos::findFirst(const std::string& mask, uint8_t attrMask, uint8_t exac
   return startSearch(mask, attrMask, exactAttr, dta);
 }
 
-DosStatus Dos::startSearch(const std::string& mask, uint8_t attrMask, std::optional<uint8_t> exactAttr, FindRecord dta) {
+DosStatus Dos::findNames(const std::string& mask, uint8_t attrMask, FindRecord dta) {
+  return startSearch(mask, attrMask, std::nullopt, dta, true);
+}
+
+DosStatus Dos::startSearch(const std::string& mask, uint8_t attrMask, std::optional<uint8_t> exactAttr, FindRecord dta,
+                           bool namesOnly) {
   impl_->fileActivity();
   Impl& d = *impl_;
   auto failed = [&](uint16_t e) { return d.note(DosStatus{false, e}); };
@@ -104,6 +109,7 @@ DosStatus Dos::startSearch(const std::string& mask, uint8_t attrMask, std::optio
   search.mask = fcbFromMask(syntax.pattern);
   search.attrMask = attrMask;
   search.exactAttr = exactAttr;
+  search.namesOnly = namesOnly;
   search.rules = WriteRules::ofFolder(dir.fd);
   // A drive's root has no "." and ".." entries; every other folder lists
   // them first, as directories.
@@ -155,11 +161,25 @@ bool Dos::Impl::nextFound(FindSearch& search, FoundEntry& out) {
     const std::string_view shortName = names->shortName(i);
     if (shortName.empty() || (!anyName && !fcbMatches(search.mask, fcbFromName(shortName)))) continue;
     const std::string_view hostName = names->hostName(i);
-    if (!inspect(std::string(shortName), std::string(hostName))) continue;
+    if (search.namesOnly && kindAttr && wanted(search, *kindAttr)) {
+      out = FoundEntry{std::string(shortName), *kindAttr, {}, 0};
+    } else if (!inspect(std::string(shortName), std::string(hostName))) {
+      continue;
+    }
     search.lastHost = hostName;
     return true;
   }
   return false;
+}
+
+DosResult<std::shared_ptr<const FolderNames>> Dos::currentFolderNames() {
+  impl_->fileActivity();
+  using R = DosResult<std::shared_ptr<const FolderNames>>;
+  DosResult<ResolvedPath> folder = impl_->resolve(".");
+  if (!folder.ok()) return impl_->note(R{nullptr, folder.error});
+  DosResult<FolderNamesRef> names = impl_->folders.names(folder.value.host);
+  if (!names.ok()) return impl_->note(R{nullptr, names.error});
+  return R{names.value};
 }
 
 DosStatus Dos::findNext(FindRecord dta) {

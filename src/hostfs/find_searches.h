@@ -52,6 +52,7 @@ struct FindSearch {
   FcbName mask{};
   uint8_t attrMask = 0;
   std::optional<uint8_t> exactAttr;        // report only this attribute byte
+  bool namesOnly = false;                  // no look at an entry its kind tells
   WriteRules rules;
   int dotsLeft = 0;                        // "." and ".." still to report
   size_t next = 0;                         // the entry to look at next

@@ -4,6 +4,7 @@
 // screens here; what needs a menu or a job goes back to the main loop as one
 // command.
 #include <cstdint>
+#include <string>
 
 #include "browser/browser.h"
 #include "help/help.h"
@@ -97,6 +98,15 @@ class CommandInput {
   void barHome(const Press&);
   void barEnd(const Press&);
   void pageDown(const Press&);
+  void pageUp(const Press&);
+  void findName(const Press&);
+
+  // The row of the find: what is typed so far, over the status line.
+  void drawFindLine(const std::string& typed);
+  // The bar on entry `oneBased` during the find, with the frame of a page
+  // drawn for it and the information line of the entry.
+  void moveBarToEntry(int oneBased);
+  std::optional<KeyCode> nextFindKey();
 
   void reference(int kind);
   void toggleFilter();

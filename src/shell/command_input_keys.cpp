@@ -33,6 +33,7 @@ const CommandInput::KeyAssignment CommandInput::asciiAssignments[] = {
     {byAscii('2'), &CommandInput::setPrintMode, KeyResult::keepWaiting()},
     {byAscii('3'), &CommandInput::setPrintMode, KeyResult::keepWaiting()},
     {byAscii(' '), &CommandInput::markUnderBar, KeyResult::keepWaiting()},
+    {byAscii('/'), &CommandInput::findName, KeyResult::keepWaiting()},
     {byAscii(tab), &CommandInput::markAllToggle, KeyResult::toMainLoop()},
     {byAscii(ctrlA), &CommandInput::ctrlKeyReference, KeyResult::toMainLoop()},
     {byAscii(ctrlB), nullptr, KeyResult::toMainLoop(Command::mouseButtons)},
@@ -65,6 +66,7 @@ const CommandInput::KeyAssignment CommandInput::extendedAssignments[] = {
     {keys::home, &CommandInput::barHome, KeyResult::keepWaiting()},
     {keys::end, &CommandInput::barEnd, KeyResult::keepWaiting()},
     {keys::pgDn, &CommandInput::pageDown, KeyResult::toMainLoop()},
+    {keys::pgUp, &CommandInput::pageUp, KeyResult::toMainLoop()},
 };
 
 Command CommandInput::commandOfLetter(uint8_t ascii) {
@@ -166,6 +168,11 @@ void CommandInput::barEnd(const Press&) {
 
 void CommandInput::pageDown(const Press&) {
   browser_.pageDown();
+  browser_.drawListFrame();
+}
+
+void CommandInput::pageUp(const Press&) {
+  browser_.pageUp();
   browser_.drawListFrame();
 }
 

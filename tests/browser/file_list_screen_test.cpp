@@ -192,28 +192,6 @@ TEST(FileListScreen, ALongPathIsShortenedFromTheFront) {
   EXPECT_EQ(t.charAt(0, 79), 0xBB);
 }
 
-TEST(FileListScreen, MoreEntriesThanTheListHoldsShowTheFirst1900AndSaySo) {
-  TestApp t;
-  t.makeFolder("FOLDER");
-  for (int i = 1; i <= 5000; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "F%04d", i);
-    t.writeFile(name, "x");
-  }
-  settleFolder(t, "");
-  t.startToMainScreen();
-  EXPECT_EQ(t.app().browser.entryCount, 1900);
-  EXPECT_EQ(nameOfEntry(t, 0), "FOLDER");
-  EXPECT_EQ(nameOfEntry(t, 1), "F0001");
-  EXPECT_EQ(t.text(4, 24, 14), "[~First 1900~]");
-  // 1900 entries are 16 full pages and 76 on the seventeenth.
-  for (int i = 0; i < 16; ++i) t.key(keys::pgDn);
-  const std::vector<std::string> last = pageNames(t);
-  ASSERT_EQ(last.size(), 76u);
-  EXPECT_EQ(last.back(), "F1899");
-  EXPECT_EQ(t.text(4, 24, 14), "[~First 1900~]");
-}
-
 }  // namespace
 }  // namespace kf::test
 

@@ -1,5 +1,5 @@
-// A folder with more entries than the list holds: the list keeps the right
-// first 1,900, directories first, and what the screen shows of them (the
+// A folder of more entries than the 1,900 of old: the list holds every
+// one, directories first, and what the screen shows of them (the
 // directory and today glyphs, the size and date on the information line)
 // is that of the host files. Aliases stay as they were across Ctrl-R.
 #include <gtest/gtest.h>
@@ -66,11 +66,9 @@ class LargeFolder : public ::testing::Test {
   TestApp t;
 };
 
-TEST_F(LargeFolder, KeepsTheFirst1900EntriesDirectoriesFirst) {
+TEST_F(LargeFolder, ListsEveryEntryDirectoriesFirst) {
   t.startToMainScreen();
   const Browser& b = t.app().browser;
-  ASSERT_EQ(b.entryCount, FileList::capacity);
-  EXPECT_TRUE(b.fileList.truncated);
 
   std::vector<std::string> expected = {".", ".."};
   for (int i = 0; i < folderCount; ++i) {
@@ -79,10 +77,10 @@ TEST_F(LargeFolder, KeepsTheFirst1900EntriesDirectoriesFirst) {
     expected.push_back(name);
   }
   expected.push_back("DIRLINK");  // a link to a folder is a folder
-  // The files in host order up to the capacity, then sorted: the link to a
-  // file first (E- before F0).
+  // The files sorted: the link to a file first (E- before F0). The hidden
+  // file, the FIFO and the link to nothing are not listed.
   expected.push_back("E-LINK.TXT");
-  for (int i = 0; expected.size() < FileList::capacity; ++i) expected.push_back(shortFileName(i));
+  for (int i = 0; i < fileCount; ++i) expected.push_back(shortFileName(i));
 
   std::vector<std::string> listed;
   for (int i = 1; i <= b.entryCount; ++i) listed.push_back(entryName(b.fileList.entry(i)));

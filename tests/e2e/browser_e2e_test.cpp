@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/time.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -90,6 +91,68 @@ TEST_F(BrowserInTmux, ARightClickMarksTheFileUnderThePointer) {
   tmux.sendKeys({"Tab"});
   ASSERT_TRUE(rowShows(8, 1, "A.TXT       \u2502")) << tmux.capture();
   EXPECT_TRUE(rowShows(9, 1, "B.TXT       \u2502")) << tmux.capture();
+}
+
+// A folder of 5,000 files F0001 to F5000 (after "." and ".."): the last one
+// is reached by PgDn page after page, by PgUp from the first page and by
+// the find of `/`.
+class ManyPagesInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    folder = makeTempFolder();
+    ASSERT_FALSE(folder.empty());
+    for (int i = 1; i <= 5000; ++i) std::ofstream(folder / fileName(i)) << "file " << i << "\n";
+    ASSERT_TRUE(tmux.start("sh -c 'cd " + folder.string() + " && " KESTRAFON_BINARY "'"));
+    ASSERT_TRUE(tmux.waitForText(" Press a key ")) << tmux.capture();
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("ROOT")) << tmux.capture();
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!folder.empty()) fs::remove_all(folder, ignored);
+  }
+  static std::string fileName(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%04d", i);
+    return name;
+  }
+  // The name in the first cell of the page.
+  bool firstCellShows(const std::string& name) {
+    return tmux.waitUntil([&](const std::string&) { return columns(tmux.captureLines().at(5), 1, 5) == name; });
+  }
+  bool lastEntryShown() { return tmux.waitForText("F5000"); }
+
+  fs::path folder;
+  TmuxSession tmux;
+};
+
+TEST_F(ManyPagesInTmux, TheLastEntryIsReachedByPgDnByPgUpAndByFind) {
+  // 5,002 entries make 44 pages; the first name of page p is F(114p - 1).
+  for (int page = 1; page < 44; ++page) {
+    tmux.sendKeys({"NPage"});
+    ASSERT_TRUE(firstCellShows(fileName(114 * page - 1))) << page << "\n" << tmux.capture();
+  }
+  ASSERT_TRUE(lastEntryShown()) << tmux.capture();
+  tmux.sendKeys({"NPage"});
+  ASSERT_TRUE(tmux.waitForText("ROOT")) << tmux.capture();
+
+  tmux.sendKeys({"PPage"});
+  ASSERT_TRUE(firstCellShows(fileName(114 * 43 - 1))) << tmux.capture();
+  ASSERT_TRUE(lastEntryShown()) << tmux.capture();
+  tmux.sendKeys({"NPage"});
+  ASSERT_TRUE(tmux.waitForText("ROOT")) << tmux.capture();
+
+  tmux.sendKeys({"/"});
+  ASSERT_TRUE(tmux.waitForText("Find:")) << tmux.capture();
+  // Typed at once: the letters that come while a page is drawn are kept.
+  tmux.sendText("f5000");
+  ASSERT_TRUE(tmux.waitForText("Find: f5000")) << tmux.capture();
+  ASSERT_TRUE(lastEntryShown()) << tmux.capture();
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForText("Pmode:")) << tmux.capture();
+  // The letters went to the find: no menu opened.
+  EXPECT_EQ(tmux.capture().find("[V]iew"), std::string::npos) << tmux.capture();
 }
 
 }  // namespace

@@ -104,6 +104,18 @@ TEST_F(HelpMenu, VShowsTheViewersOwnKeys) {
   EXPECT_TRUE(helpMenuOpen(t));
 }
 
+TEST_F(HelpMenu, LShowsThePagingAndFindKeysOfTheList) {
+  t.key(asciiKey('l'));
+  EXPECT_EQ(t.text(10, 14, 9), "LIST-KEYS");
+  const std::string pageUp = "[Page Up]   Previous page, the last before the first";
+  const std::string find = "[/]         Find a file by the start of its name,";
+  EXPECT_EQ(t.text(13, 14, static_cast<int>(pageUp.size())), pageUp);
+  EXPECT_EQ(t.text(14, 14, static_cast<int>(find.size())), find);
+  EXPECT_EQ(t.charAt(23, 68), 0xBC);  // every line inside the frame
+  t.key(keys::enter);
+  EXPECT_TRUE(helpMenuOpen(t));
+}
+
 TEST_F(HelpMenu, QAndEscClose) {
   t.key(asciiKey('q'));
   EXPECT_FALSE(helpMenuOpen(t));

@@ -44,6 +44,33 @@ TEST_F(DosFindKinds, AnExactAttributeSearchReportsOnlyThatAttribute) {
   EXPECT_THAT(exactNames(*dos, "*.*", 0x12, dosAttr::directory | dosAttr::hidden), ElementsAre("GIT~1"));
 }
 
+// The names-only search keeps the same entries as a plain one: files and
+// read-only files by their kind, links looked at (a link to a folder is a
+// folder, one to nothing a system file), hidden and system entries left out.
+TEST_F(DosFindKinds, ANamesOnlySearchKeepsTheEntriesOfAPlainOne) {
+  tree.folder("top/sub");
+  tree.file("top/plain.txt");
+  tree.file("top/locked.txt");
+  tree.file("top/.hidden");
+  chmod(tree.path("top/locked.txt").c_str(), 0444);
+  ASSERT_EQ(symlink("sub", tree.path("top/linked").c_str()), 0);
+  ASSERT_EQ(symlink("plain.txt", tree.path("top/alias.txt").c_str()), 0);
+  ASSERT_EQ(symlink("gone", tree.path("top/dangling").c_str()), 0);
+  ASSERT_EQ(mkfifo(tree.path("top/pipe").c_str(), 0644), 0);
+  ASSERT_TRUE(dos->changeDirectory("TOP").ok());
+  auto names = [&](bool namesOnly) {
+    std::vector<std::string> out;
+    uint8_t record[FindRecord::size] = {};
+    DosStatus s = namesOnly ? dos->findNames("*.*", 0x00, FindRecord{record}) : dos->findFirst("*.*", 0x00, FindRecord{record});
+    for (; s.ok(); s = dos->findNext(FindRecord{record}))
+      out.push_back(std::string(reinterpret_cast<const char*>(record + FindRecord::nameOffset)) + " " +
+                    std::to_string(record[FindRecord::attrOffset] & ~dosAttr::readOnly));
+    return out;
+  };
+  EXPECT_THAT(names(true), ElementsAre("ALIAS.TXT 32", "LOCKED.TXT 32", "PLAIN.TXT 32"));
+  EXPECT_EQ(names(true), names(false));
+}
+
 TEST_F(DosFindKinds, EveryReportedEntryCarriesItsOwnSizeAndDate) {
   // Every hour of the day on many dates: a zone without DST, so that each
   // of those local times exists exactly once.
