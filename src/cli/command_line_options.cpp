@@ -1,6 +1,7 @@
 #include "cli/command_line_options.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace kf {
 
@@ -89,6 +90,12 @@ CommandLineOptions parseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--pdf") {
       noValue();
       o.pdf = true;
+    } else if (arg == "--text") {
+      noValue();
+      o.text = true;
+    } else if (arg == "--raw") {
+      noValue();
+      o.raw = true;
     } else if (arg == "--pmode") {
       if (const auto v = value("--pmode")) {
         const std::optional<unsigned long> mode = parseNumber(*v, 3);
@@ -128,6 +135,17 @@ CommandLineOptions parseCommandLine(const std::vector<std::string>& args) {
     fail("--print and --count cannot be used together");
     return o;
   }
+  // The job has one form: text, the printer's bytes or PDF pages.
+  const std::pair<bool, const char*> forms[] = {{o.text, "--text"}, {o.raw, "--raw"}, {o.pdf, "--pdf"}};
+  const char* form = nullptr;
+  for (const auto& [given, name] : forms) {
+    if (!given) continue;
+    if (form) {
+      fail(std::string(form) + " and " + name + " cannot be used together");
+      return o;
+    }
+    form = name;
+  }
   if (counting)
     o.action = CommandLineOptions::Action::count;
   else if (printing)
@@ -163,6 +181,12 @@ const char* commandLineUsage() {
          "  --pdf              send the job as PDF pages, laid out as the printer\n"
          "                     would print it; so does an --output PATH ending in\n"
          "                     .pdf, which each job replaces\n"
+         "  --text             write the job as text for a terminal or an editor: the\n"
+         "                     same pages, header and line numbers in UTF-8, lines\n"
+         "                     ended by LF, form feeds between pages, no printer\n"
+         "                     codes; on standard output unless --output says where\n"
+         "  --raw              the printer's own bytes, also when --output - is a\n"
+         "                     terminal (which gets the text form otherwise)\n"
          "  --help             show this help\n"
          "  --version          show the version\n"
          "\n"

@@ -19,6 +19,8 @@ struct CommandLineOptions {
   std::optional<std::pair<uint16_t, uint16_t>> pages;
   std::optional<std::string> output;  // a path, "-" or "|command"
   bool pdf = false;                   // the job as PDF pages (also for an output path ending in .pdf)
+  bool text = false;                  // the job as text for a terminal or an editor
+  bool raw = false;                   // the printer's own bytes, even to a terminal
   std::string error;                  // set when the arguments make no sense
 };
 

@@ -19,6 +19,7 @@
 #include "hostfs/temporary_files.h"
 #include "pdf/pdf_job_renderer.h"
 #include "cli/checked_output.h"
+#include "cli/text_job_renderer.h"
 #include "printcore/file_run.h"
 #include "printcore/page_count.h"
 #include "printcore/page_layout.h"
@@ -145,10 +146,17 @@ class CommandLineJob {
 
   int printerFailed() {
     printer_.close();
-    // Standard output closed under the print (a pipe whose reader left):
-    // quietly, as a filter does.
-    if (printer_.target().kind == PrinterTarget::Kind::standardOutput && printer_.failureErrno() == EPIPE)
-      return closedPipeStatus;
+    if (printer_.target().kind == PrinterTarget::Kind::standardOutput) {
+      // Closed under the print (a pipe whose reader left): quietly, as a
+      // filter does.
+      if (printer_.failureErrno() == EPIPE) return closedPipeStatus;
+      // The reason names standard output itself.
+      err_ << "kestrafon: "
+           << (printer_.failureReason().empty() ? std::string("standard output: cannot write")
+                                                : printer_.failureReason())
+           << "\n";
+      return 1;
+    }
     err_ << "kestrafon: the printer failed: "
          << (printer_.failureReason().empty() ? std::string("cannot write") : printer_.failureReason()) << "\n";
     return 1;
@@ -257,7 +265,17 @@ void applyOptions(const CommandLineOptions& options, SettingsBlock& settings) {
 
 PrinterTarget commandLineTarget(const CommandLineOptions& options, const CommandLineContext& context) {
   PrinterTarget target = options.output ? parsePrinterSetting(*options.output, context.workingFolder)
+                         : options.text ? PrinterTarget{PrinterTarget::Kind::standardOutput, {}}
                                         : choosePrinterTarget(context.environment, context.workingFolder);
+  // A terminal shows text; the printer's bytes would be escape codes and
+  // code page 437 it cannot show.
+  const bool toTerminal = target.kind == PrinterTarget::Kind::standardOutput && context.outputIsTerminal &&
+                          !options.raw && !options.pdf && !target.pdf;
+  if (options.text || toTerminal) {
+    target.pdf = false;
+    target.text = true;
+    return target;
+  }
   const std::string& where = target.where;
   const bool pdfName = target.kind == PrinterTarget::Kind::file && where.size() > 4 &&
                        strcasecmp(where.c_str() + where.size() - 4, ".pdf") == 0;
@@ -277,11 +295,22 @@ SettingsBlock loadCommandLineSettings(const CommandLineContext& context) {
 
 int runCommandLinePrint(const CommandLineOptions& options, SettingsBlock& settings,
                         const CommandLineContext& context) {
-  PrinterDevice printer(context.environment, context.workingFolder, ChildOutput::captureErrors);
-  printer.setRendererFactory(pdfJobRendererFactory(context.environment));
-  if (options.output || options.pdf) printer.useTarget(commandLineTarget(options, context));
+  const PrinterTarget target = commandLineTarget(options, context);
+  // The spooler's own queue: what lp says on its output is read for the
+  // request id. A command of the user's own writes on standard output.
+  const std::optional<std::string> printerSetting = findEnvironmentValue(context.environment, "KESTRAFON_PRINTER");
+  const bool spooler = !options.output && target.kind == PrinterTarget::Kind::command &&
+                       (!printerSetting || printerSetting->empty());
+  PrinterDevice printer(context.environment, context.workingFolder,
+                        spooler ? ChildOutput::capture : ChildOutput::captureErrors);
+  printer.setRendererFactory(target.text ? textJobRendererFactory() : pdfJobRendererFactory(context.environment));
+  printer.useTarget(target);
+  if (target.text) useTextFormSettings(settings);
   CommandLineJob job(settings, printer, context.err);
-  return job.run(options, context);
+  const int status = job.run(options, context);
+  // As lp says it: the id that lpstat and cancel know the job by.
+  if (!printer.requestId().empty()) context.err << "request id is " << printer.requestId() << " (1 file(s))\n";
+  return status;
 }
 
 int runCommandLineCount(const CommandLineOptions& options, SettingsBlock& settings,
@@ -337,7 +366,7 @@ int runCommandLine(int argc, char** argv) {
   removeTemporariesOnTermination();
   CheckedOutput standardOutput(STDOUT_FILENO);
   std::ostream out(&standardOutput);
-  CommandLineContext context{{}, {}, out, std::cerr};
+  CommandLineContext context{{}, {}, out, std::cerr, ::isatty(STDOUT_FILENO) == 1};
   for (char** e = environ; e && *e; ++e) context.environment.emplace_back(*e);
   char folder[4096];
   if (getcwd(folder, sizeof folder)) context.workingFolder = folder;

@@ -17,6 +17,9 @@ struct CommandLineContext {
   std::string workingFolder;             // where relative names are found
   std::ostream& out;
   std::ostream& err;
+  // Standard output is a terminal: a job written there is text unless
+  // --raw or --pdf asks otherwise.
+  bool outputIsTerminal = false;
 };
 
 // The status of a print to standard output whose reader went away (as a
@@ -31,8 +34,9 @@ constexpr int closedPipeStatus = 128 + 13;
 int runCommandLine(int argc, char** argv);
 int runCommandLine(const std::vector<std::string>& args, const CommandLineContext& context);
 
-// Where the job goes: --output, else where the full-screen program prints;
-// as PDF pages with --pdf or for an output file named *.pdf.
+// Where the job goes: --output, else where the full-screen program prints
+// (standard output for --text); as PDF pages with --pdf or for an output
+// file named *.pdf, as text with --text or to a terminal.
 PrinterTarget commandLineTarget(const CommandLineOptions& options, const CommandLineContext& context);
 
 // The settings the full-screen program would read in this environment.

@@ -23,6 +23,20 @@ constexpr int noPidFdPollMs = 100;        // without a pidfd, a command's end is
 
 std::string describe(const std::string& what, int err) { return what + ": " + std::strerror(err); }
 
+// How a failure names the destination: a command by `command`, standard
+// output (which has no path) by that name.
+std::string destinationName(const PrinterTarget& target, const char* command) {
+  switch (target.kind) {
+    case PrinterTarget::Kind::command:
+      return command;
+    case PrinterTarget::Kind::standardOutput:
+      return "standard output";
+    case PrinterTarget::Kind::file:
+      break;
+  }
+  return target.where;
+}
+
 uint64_t nowMs() {
   return static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -181,7 +195,7 @@ bool PrinterDevice::open() {
   renderedStart_ = 0;
   documentEnded_ = false;
   renderer_.reset();
-  if (target_.pdf && rendererFactory_)
+  if ((target_.pdf || target_.text) && rendererFactory_)
     renderer_ = rendererFactory_([this](const uint8_t* bytes, size_t count) {
       rendered_.insert(rendered_.end(), bytes, bytes + count);
       return healthy_;
@@ -261,8 +275,7 @@ void PrinterDevice::writeFrom(const uint8_t* data, size_t& start, size_t end) {
       break;
     } else {
       if (healthy_) failureErrno_ = n < 0 ? errno : EIO;
-      fail(describe(target_.kind == PrinterTarget::Kind::command ? std::string("printer command") : target_.where,
-                    n < 0 ? errno : EIO));
+      fail(describe(destinationName(target_, "printer command"), n < 0 ? errno : EIO));
     }
   }
 }
@@ -298,7 +311,7 @@ void PrinterDevice::endDocument() {
   if (!renderer_ || documentEnded_ || !healthy_) return;
   renderBuffered();
   documentEnded_ = true;
-  if (!renderer_->finish() && healthy_) fail(target_.where + ": the pages could not be made");
+  if (!renderer_->finish() && healthy_) fail(destinationName(target_, target_.where.c_str()) + ": the pages could not be made");
 }
 
 bool PrinterDevice::writeSome() {
@@ -306,7 +319,7 @@ bool PrinterDevice::writeSome() {
   writeNow();
   checkCommand();
   if (healthy_ && pending() > 0 && stalled())
-    fail((target_.kind == PrinterTarget::Kind::command ? std::string("the printer command") : target_.where) +
+    fail(destinationName(target_, "the printer command") +
          " took no byte for " + std::to_string(stallMs_ / 1000) + " s");
   return healthy_;
 }
@@ -411,7 +424,7 @@ bool PrinterDevice::finish(int graceMs) {
   if (!abandoned_) endDocument();
   if (healthy_) writeNow();
   if (healthy_ && pending() > 0 && !abandoned_)
-    fail((target_.kind == PrinterTarget::Kind::command ? std::string("the printer command") : target_.where) +
+    fail(destinationName(target_, "the printer command") +
          " did not take the end of the job");
   start_ = used_ = 0;
   switch (target_.kind) {

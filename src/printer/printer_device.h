@@ -47,8 +47,9 @@ class PrinterDevice {
 
   // Sends every job to `target` instead of choosing one.
   void useTarget(PrinterTarget target);
-  // Renders the jobs of targets that take pages (PrinterTarget::pdf): each
-  // connection gets a renderer of its own, so one job is one document.
+  // Renders the jobs of targets that take pages or text (PrinterTarget::pdf,
+  // ::text): each connection gets a renderer of its own, so one job is one
+  // document.
   void setRendererFactory(JobRendererFactory factory) { rendererFactory_ = std::move(factory); }
   bool rendersPages() const { return renderer_ != nullptr; }
   // Tells the renderer whether the text that follows is UTF-8; nothing for

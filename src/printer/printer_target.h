@@ -17,6 +17,9 @@ struct PrinterTarget {
   // The job goes as PDF pages (rendered from the printer stream), not as
   // the printer's own bytes.
   bool pdf = false;
+  // The job goes as text for a terminal or an editor (rendered from the
+  // printer stream too).
+  bool text = false;
   bool operator==(const PrinterTarget&) const = default;
 };
 

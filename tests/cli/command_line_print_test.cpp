@@ -19,7 +19,9 @@ class CommandLine : public ::testing::Test {
     err.str("");
     env.push_back("KESTRAFON_DRIVES=C=" + files.path().string());
     env.push_back("VIRUZORE=C:\\");
-    env.push_back("PATH=/usr/bin:/bin");
+    // A PATH of the test's own stays the only one, for the printer
+    // command's shell too.
+    if (!findEnvironmentValue(env, "PATH")) env.push_back("PATH=/usr/bin:/bin");
     CommandLineContext context{env, files.path().string(), out, err};
     return runCommandLine(args, context);
   }
@@ -150,6 +152,24 @@ TEST_F(CommandLine, ADashPrintsToStandardOutput) {
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(printer.read("stdout"), "x\n\f");
+}
+
+// A spooler of shell scripts: lp keeps the job and answers as lp does, and
+// lpoptions describes a raw queue.
+TEST_F(CommandLine, AJobToTheSpoolerSaysItsRequestIdAsLpDoes) {
+  TemporaryFolder spooler;
+  spooler.write("lp", "#!/bin/sh\ncat > \"$0.job\"\necho 'request id is office-42 (1 file(s))'\n");
+  spooler.write("lpoptions", "#!/bin/sh\necho \"printer-make-and-model='Local Raw Printer'\"\n");
+  chmod(spooler.file("lp").c_str(), 0755);
+  chmod(spooler.file("lpoptions").c_str(), 0755);
+  files.write("a.txt", "x\n");
+  const std::vector<std::string> env{"PATH=" + spooler.path().string() + ":/usr/bin:/bin", "LPDEST=office"};
+  EXPECT_EQ(run({"--print", "--no-header", "a.txt"}, env), 0);
+  EXPECT_EQ(err.str(), "request id is office-42 (1 file(s))\n");
+  EXPECT_EQ(spooler.read("lp.job"), "x\n\f");
+  // A job into a file has no request id to say.
+  EXPECT_EQ(run({"--print", "--no-header", outputOption(), "a.txt"}, env), 0);
+  EXPECT_EQ(err.str(), "");
 }
 
 TEST_F(CommandLine, CountShowsThePagesOfEveryMode) {

@@ -102,6 +102,9 @@ struct StatusCase {
 const char* const noSpace = "kestrafon: write error: No space left on device\n";
 const char* const closedOutput = "kestrafon: write error: Bad file descriptor\n";
 const char* const twoModes = "kestrafon: --print and --count cannot be used together\nTry 'kestrafon --help'.\n";
+const char* const noSpaceForTheJob = "kestrafon: standard output: No space left on device\n";
+const char* const closedForTheJob = "kestrafon: standard output: Bad file descriptor\n";
+const char* const twoForms = "kestrafon: --text and --pdf cannot be used together\nTry 'kestrafon --help'.\n";
 
 // More than the output buffer holds: the failure comes part-way.
 std::vector<std::string> manyCounts() {
@@ -126,6 +129,15 @@ const StatusCase statusCases[] = {
      "kestrafon: none.txt: No such file or directory\n", ""},
     // A print into a file writes nothing on standard output: closed is fine.
     {"PrintIntoAFileWithAClosedOutput", {"--print", "a.txt"}, Stdout::closed, 0, "", "", true},
+    // The job on standard output: the printer's bytes, or the text form.
+    {"PrintToStandardOutputIntoAFile", {"--print", "--output", "-", "a.txt"}, Stdout::file, 0, "", "\xDA\xC4\xC4"},
+    {"PrintToStandardOutputIntoAFullDevice", {"--print", "--output", "-", "a.txt"}, Stdout::full, 1,
+     noSpaceForTheJob, ""},
+    {"PrintToAClosedStandardOutput", {"--print", "--output", "-", "a.txt"}, Stdout::closed, 1, closedForTheJob, ""},
+    {"TextIntoAFile", {"--print", "--text", "a.txt"}, Stdout::file, 0, "", "\xE2\x94\x8C\xE2\x94\x80"},
+    {"TextIntoAFullDevice", {"--print", "--text", "a.txt"}, Stdout::full, 1, noSpaceForTheJob, ""},
+    {"TextIntoAClosedOutput", {"--print", "--text", "a.txt"}, Stdout::closed, 1, closedForTheJob, ""},
+    {"TextAndPdf", {"--print", "--text", "--pdf", "a.txt"}, Stdout::file, 2, twoForms, ""},
     {"PrintThenCount", {"--print", "--count", "a.txt"}, Stdout::file, 2, twoModes, ""},
     {"CountThenPrint", {"--count", "--print", "a.txt"}, Stdout::file, 2, twoModes, ""},
 };

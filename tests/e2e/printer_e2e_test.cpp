@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "e2e/e2e_support.h"
@@ -122,6 +123,37 @@ TEST(PrintedIntoInTmux, StaysUntilTheNextKeyWhichActsAsEver) {
   EXPECT_TRUE(tmux.waitForText("[V]iew file")) << tmux.capture();
   EXPECT_EQ(tmux.capture().find(shown), std::string::npos) << tmux.capture();
   EXPECT_NE(slurp(spool / "printer.out").find("hello\r\n"), std::string::npos);
+}
+
+// The job written to a terminal comes as text: the frame and the file's own
+// line drawing in box-drawing characters, and the lines one under another.
+TEST(TextFormInTmux, AJobToATerminalShowsItsFrameAndLines) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  struct Folder {
+    fs::path path = makeTempFolder();
+    ~Folder() {
+      std::error_code ignored;
+      if (!path.empty()) fs::remove_all(path, ignored);
+    }
+  } folder;
+  ASSERT_FALSE(folder.path.empty());
+  std::ofstream(folder.path / "a.txt", std::ios::binary) << "\xC9\xCD\xBB first\r\nsecond\r\n";
+  TmuxSession tmux;
+  ASSERT_TRUE(tmux.start("sh -c 'cd " + folder.path.string() + " && exec " KESTRAFON_BINARY
+                         " --print --line-numbers --output - a.txt'"));
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
+  EXPECT_EQ(tmux.exitStatus(), 0);
+  // The pane's history too: the dead pane's notice may scroll the first row
+  // out of sight.
+  const std::string shown = tmux.tmux({"capture-pane", "-p", "-S", "-"}).value_or("");
+  std::vector<std::string> lines;
+  std::istringstream in(shown);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 8u) << shown;
+  EXPECT_EQ(lines[0].rfind("\u250C\u2500\u2500", 0), 0u) << shown;
+  EXPECT_EQ(lines[1].rfind("\u2502 Filename:     \u2502 A.TXT", 0), 0u) << shown;
+  EXPECT_EQ(lines[6].rfind("    1 \u2554\u2550\u2557 first", 0), 0u) << shown;
+  EXPECT_EQ(lines[7].rfind("    2 second", 0), 0u) << shown;
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // print engine sent. Needs root and cupsd; skipped otherwise.
 #include <unistd.h>
 
+#include <sstream>
+
+#include "cli/command_line_print.h"
 #include "e2e/spooler_fixture.h"
 #include "print/engine_fixture.h"
 
@@ -95,6 +98,37 @@ TEST_F(Spooler, TheQueueAndRequestIdOfTheJobAreShown) {
                completed.find(id) != std::string::npos;
       },
       60));
+}
+
+// The command line's job to the default queue: standard error says the
+// request id as lp says it, and the spooler knows the job by it.
+TEST_F(Spooler, TheCommandLineSaysTheRequestIdAsLpDoes) {
+  TemporaryFolder files;
+  files.write("a.txt", "one line\r\n");
+  std::vector<std::string> env = TwoMarkedFiles::spoolerEnvironment();
+  env.push_back("KESTRAFON_DRIVES=C=" + files.path().string());
+  env.push_back("VIRUZORE=C:\\");
+  std::ostringstream out, err;
+  CommandLineContext context{env, files.path().string(), out, err};
+  ASSERT_EQ(runCommandLine({"--print", "--no-header", "a.txt"}, context), 0) << err.str();
+  const std::string said = err.str(), prefix = "request id is " + queueName() + "-", suffix = " (1 file(s))\n";
+  ASSERT_EQ(said.rfind(prefix, 0), 0u) << said;
+  ASSERT_GT(said.size(), prefix.size() + suffix.size());
+  ASSERT_EQ(said.substr(said.size() - suffix.size()), suffix) << said;
+  const std::string number = said.substr(prefix.size(), said.size() - prefix.size() - suffix.size());
+  EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << said;
+  const std::string id = queueName() + "-" + number;
+  std::string completed;
+  EXPECT_TRUE(waitFor(
+      [&] {
+        return captureOutput({"lpstat", "-W", "completed", "-o", queueName()}, spoolerPath, 5000, completed) &&
+               completed.find(id + " ") != std::string::npos;
+      },
+      60))
+      << completed;
+  const auto jobs = capturedJobs(queueName(), captured);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(captured.read(jobs[0].filename().string()), "one line\r\n\f");
 }
 
 TEST_F(Spooler, ARefusedQueueShowsTheSpoolersOwnReason) {
