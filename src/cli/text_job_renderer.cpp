@@ -121,7 +121,7 @@ bool TextJobRenderer::finish() {
 }
 
 JobRendererFactory textJobRendererFactory() {
-  return [](JobRenderer::Sink sink) { return std::make_unique<TextJobRenderer>(std::move(sink)); };
+  return [](JobRenderer::Sink sink, const PrinterTarget&) { return std::make_unique<TextJobRenderer>(std::move(sink)); };
 }
 
 void useTextFormSettings(SettingsBlock& settings) {

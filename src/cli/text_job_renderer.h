@@ -27,6 +27,7 @@ class TextJobRenderer final : public JobRenderer {
   void textIsUtf8(bool utf8) override;
   bool finish() override;
   bool healthy() const override { return healthy_; }
+  std::string refusal() const override { return {}; }
 
  private:
   // One byte of the printer's code page.
