@@ -128,7 +128,7 @@ PrintEngine::FileEnd PrintEngine::printFile() {
   const DosResult<uint64_t> size = dos_.seek(handle, 0, SeekFrom::end);
   dos_.seek(handle, 0, SeekFrom::start);
   uint64_t left = size.ok() ? size.value : UINT64_MAX;
-  // The key check after every byte must not wait for input.
+  // A key check after every byte: each must cost next to nothing.
   const Machine::BusyScope printing(machine);
   for (;;) {
     const uint32_t want = static_cast<uint32_t>(std::min<uint64_t>(chunkSize, left));
