@@ -294,6 +294,7 @@ bool Machine::pauseForInput(int ms) {
       if (now >= until) return false;
       timeout = static_cast<int>(until - now);
     }
+    if (unlimited) ++inputWaits_;
     std::optional<InputEvent> e = console_.nextEvent(timeout);
     if (!e) continue;
     pending_.push_back(*e);
