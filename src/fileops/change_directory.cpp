@@ -62,10 +62,8 @@ void DirectoryChange::askForPath() {
 
   // The first key is looked at, not taken: unless it is Esc it becomes the
   // first character of the line.
-  std::optional<KeyCode> first;
-  while (!(first = screen_.keyWaiting())) {
-  }
-  if (keyAscii(*first) == 0x1B) {
+  const KeyCode first = screen_.waitForKey();
+  if (keyAscii(first) == 0x1B) {
     screen_.flushKeys();
   } else {
     LineBufferOf<maxTypedChars> line;

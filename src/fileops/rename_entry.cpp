@@ -43,11 +43,9 @@ Outcome FileOperations::renameEntryUnderBar() {
 
   // The first key is looked at, not taken: unless it is Esc it is the first
   // character of the new name.
-  std::optional<KeyCode> first;
-  while (!(first = screen_.keyWaiting())) {
-  }
+  const KeyCode first = screen_.waitForKey();
   std::string typed;
-  bool cancelled = keyAscii(*first) == esc;
+  bool cancelled = keyAscii(first) == esc;
   if (cancelled) {
     screen_.flushKeys();
   } else {

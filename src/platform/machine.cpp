@@ -20,7 +20,6 @@ Machine::Machine(Console& console, bool mouseAvailable) : console_(console), mou
 // ---------------------------------------------------------------- video
 
 void Machine::writeCellAt(int cell, uint8_t ch, uint8_t attr) {
-  lastWasInputCheck_ = false;
   if (cell < 0 || cell >= screenCells) return;
   uint8_t* p = &video_.bytes[cell * 2];
   if (p[0] == ch && p[1] == attr) return;
@@ -60,7 +59,6 @@ std::optional<Rect> scrollRect(int top, int left, int bottom, int right, int lin
 }  // namespace
 
 void Machine::scrollUp(int top, int left, int bottom, int right, int lines, uint8_t attr) {
-  lastWasInputCheck_ = false;
   const std::optional<Rect> r = scrollRect(top, left, bottom, right, lines);
   if (!r) return;
   for (int row = r->top; row <= r->bottom; ++row) {
@@ -75,7 +73,6 @@ void Machine::scrollUp(int top, int left, int bottom, int right, int lines, uint
 }
 
 void Machine::scrollDown(int top, int left, int bottom, int right, int lines, uint8_t attr) {
-  lastWasInputCheck_ = false;
   const std::optional<Rect> r = scrollRect(top, left, bottom, right, lines);
   if (!r) return;
   for (int row = r->bottom; row >= r->top; --row) {
@@ -90,7 +87,6 @@ void Machine::scrollDown(int top, int left, int bottom, int right, int lines, ui
 }
 
 void Machine::setCursorPosition(int row, int col) {
-  lastWasInputCheck_ = false;
   if (video_.cursorRow == row && video_.cursorCol == col) return;
   video_.cursorRow = row;
   video_.cursorCol = col;
@@ -98,7 +94,6 @@ void Machine::setCursorPosition(int row, int col) {
 }
 
 void Machine::setCursorShape(uint8_t start, uint8_t end) {
-  lastWasInputCheck_ = false;
   video_.cursorStart = start;
   video_.cursorEnd = end;
   video_.cursorVisible = (start & 0x20) == 0;
@@ -154,34 +149,31 @@ void Machine::apply(const InputEvent& e) {
   } else if (mouseAvailable_) {
     const uint8_t before = mouse_.buttons();
     mouse_.report(e.row, e.col, e.buttons);
-    if (mouse_.buttons() != before) mouseUnseen_ = true;
+    if (mouse_.buttons() != before) {
+      mouseUnseen_ = true;
+      mouseTurnGiven_ = false;
+    }
   }
 }
 
-void Machine::pump(bool idle, bool mouseCheck) {
+void Machine::look(bool mouseCheck) {
   // A button change that no mouse call has reported yet holds back the mouse
   // events after it, so that a key check between the press and the next
   // poll cannot let the release overtake it; the poll itself reports it.
   const bool holding = mouseUnseen_ && !pending_.empty() && pending_.front().kind == InputEvent::Kind::mouse;
   if (holding && mouseCheck) return;
   if (pending_.empty() || holding) {
-    if (idle && (keyUnseen_ || mouseUnseen_)) {
-      // Input came in that the program has not looked at yet: give it one
-      // more turn before waiting. Only one, so that a loop that never looks
-      // at the keys (or the mouse) still idles.
-      keyUnseen_ = mouseUnseen_ = false;
-    } else if (idle && !holding) {
-      refresh();
-      if (auto e = console_.nextEvent(Console::waitForever)) pending_.push_back(*e);
-    } else if (console_.monotonicMs() - lastPresentMs_ >= paintPaceMs) {
-      refresh();
-    }
+    if (console_.monotonicMs() - lastPresentMs_ >= paintPaceMs) refresh();
     collectReadyEvents();
     lookAtNextCheck_ = false;
   }
-  // Apply events in order, but stop after a button change so that every
-  // press is seen by at least one poll before its release.
-  uint8_t before = mouse_.buttons();
+  applyPending();
+}
+
+void Machine::applyPending() {
+  // In order, but stopping after a button change, so that every press is
+  // seen by at least one poll before its release.
+  const uint8_t before = mouse_.buttons();
   while (!pending_.empty()) {
     if (mouseUnseen_ && pending_.front().kind == InputEvent::Kind::mouse) break;
     InputEvent e = pending_.front();
@@ -189,6 +181,32 @@ void Machine::pump(bool idle, bool mouseCheck) {
     apply(e);
     if (e.kind == InputEvent::Kind::mouse && mouse_.buttons() != before) break;
   }
+}
+
+void Machine::waitForInput() {
+  // Input came in that the program has not looked at: its checks get one
+  // turn before any wait. One only, so that a loop that never looks at the
+  // keys (or the mouse) still waits.
+  const bool mouseTurn = mouseUnseen_ && !mouseTurnGiven_;
+  if (keyUnseen_ || mouseTurn) {
+    keyUnseen_ = false;
+    mouseTurnGiven_ = mouseUnseen_;
+    return;
+  }
+  // A button change that had its turn without a poll: this loop makes
+  // none, so the mouse events held back behind it go on.
+  mouseUnseen_ = false;
+  // Input taken but not applied yet: applied here, for a loop whose checks
+  // find what they look for without looking further (a key in the buffer).
+  if (!pending_.empty()) {
+    applyPending();
+    return;
+  }
+  refresh();
+  ++inputWaits_;
+  if (std::optional<InputEvent> e = console_.nextEvent(Console::waitForever)) pending_.push_back(*e);
+  collectReadyEvents();
+  lookAtNextCheck_ = false;
 }
 
 bool Machine::collectReadyEvents() {
@@ -203,29 +221,22 @@ bool Machine::collectReadyEvents() {
 }
 
 void Machine::inputCheck(bool mouseCheck) {
-  if (lastWasInputCheck_ && busyDepth_ == 0) {
-    pump(true, mouseCheck);
-  } else {
-    // Busy: the program checks between bytes of work. Looking at the console
-    // costs a system call, so only every so many checks; but the check after
-    // one that found input looks (without waiting), so that it sees what came
-    // with that input, a button release say.
-    // A mouse poll while a button is held looks every time: a loop that
-    // repeats while the button is down must see its release at once.
-    const bool buttonHeld = mouseCheck && mouse_.buttons() != 0;
-    if (lookAtNextCheck_ || lastFoundInput_ || buttonHeld || ++busyChecks_ % busyCheckStride == 0 || !pending_.empty())
-      pump(false, mouseCheck);
-  }
+  // In a busy scope the program checks between bytes of work. Looking at the
+  // console costs a system call, so only every so many checks; but the check
+  // after one that found input looks, so that it sees what came with that
+  // input, a button release say. A mouse poll while a button is held looks
+  // every time: a loop that repeats while the button is down must see its
+  // release at once.
+  const bool buttonHeld = mouseCheck && mouse_.buttons() != 0;
+  if (busyDepth_ == 0 || lookAtNextCheck_ || lastFoundInput_ || buttonHeld || !pending_.empty() ||
+      ++busyChecks_ % busyCheckStride == 0)
+    look(mouseCheck);
   lastFoundInput_ = false;
-  lastWasInputCheck_ = true;
 }
 
 std::optional<KeyCode> Machine::peekKey() {
   // A key already waiting is reported at once, without looking further.
-  if (keyBuffer_.empty())
-    inputCheck();
-  else
-    lastWasInputCheck_ = true;
+  if (keyBuffer_.empty()) inputCheck();
   keyUnseen_ = false;
   if (keyBuffer_.empty()) return std::nullopt;
   foundInput();
@@ -233,11 +244,9 @@ std::optional<KeyCode> Machine::peekKey() {
 }
 
 void Machine::awaitKey() {
-  // Idle from the start, in a busy scope too.
   while (keyBuffer_.empty()) {
-    pump(true, false);
-    lastFoundInput_ = false;
-    lastWasInputCheck_ = true;
+    waitForInput();
+    look(false);
   }
 }
 
@@ -255,7 +264,6 @@ KeyCode Machine::readKey() {
   keyBuffer_.pop_front();
   refillKeyBuffer();
   keyUnseen_ = false;
-  lastWasInputCheck_ = false;
   return k;
 }
 
@@ -272,7 +280,6 @@ void Machine::flushKeys() {
 }
 
 bool Machine::pauseForInput(int ms) {
-  lastWasInputCheck_ = false;
   refresh();
   const bool unlimited = ms == Console::waitForever;
   const uint64_t until = console_.monotonicMs() + static_cast<uint64_t>(ms > 0 ? ms : 0);
@@ -287,6 +294,7 @@ bool Machine::pauseForInput(int ms) {
       if (now >= until) return false;
       timeout = static_cast<int>(until - now);
     }
+    if (unlimited) ++inputWaits_;
     std::optional<InputEvent> e = console_.nextEvent(timeout);
     if (!e) continue;
     pending_.push_back(*e);
@@ -296,7 +304,6 @@ bool Machine::pauseForInput(int ms) {
 }
 
 std::pair<bool, int> Machine::resetMouse() {
-  lastWasInputCheck_ = false;
   if (!mouseAvailable_) return {false, 0};
   mouse_.reset();
   return {true, 2};
@@ -319,7 +326,6 @@ MouseStatus Machine::mouseStatus() {
 }
 
 void Machine::setMousePosition(int x, int y) {
-  lastWasInputCheck_ = false;
   if (mouseAvailable_) mouse_.moveTo(x, y);
 }
 
@@ -333,30 +339,25 @@ MousePressInfo Machine::mousePressCount(int button) {
 }
 
 void Machine::setMouseHorizontalLimits(int a, int b) {
-  lastWasInputCheck_ = false;
   if (mouseAvailable_) mouse_.setHorizontalLimits(a, b);
 }
 
 void Machine::setMouseVerticalLimits(int a, int b) {
-  lastWasInputCheck_ = false;
   if (mouseAvailable_) mouse_.setVerticalLimits(a, b);
 }
 
 // ------------------------------------------------------ speaker and time
 
 void Machine::bell() {
-  lastWasInputCheck_ = false;
   console_.bell();
 }
 
 void Machine::delayMs(int ms) {
-  lastWasInputCheck_ = false;
   refresh();
   if (ms > 0) console_.sleepMs(ms);
 }
 
 LocalTime Machine::now() {
-  lastWasInputCheck_ = false;
   return console_.localTime();
 }
 
@@ -367,7 +368,6 @@ namespace kf {
 // ------------------------------------------------- printer and keyboard
 
 bool Machine::waitPrinterOrInput(std::span<const DeviceWait> waits, int timeoutMs) {
-  lastWasInputCheck_ = false;
   while (auto e = console_.nextEvent(0)) pending_.push_back(*e);
   // A key waiting (or about to be applied) is heard at once. Mouse events
   // may be held back for a mouse check that this loop need not make, so

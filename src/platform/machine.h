@@ -71,23 +71,23 @@ class Machine {
   LocalTime now();
   uint64_t monotonicMs() { return console_.monotonicMs(); }
 
-  // --- busy and idle ----------------------------------------------------
-  // Named waits block whatever the program is doing: a key (readKey,
-  // waitForKey), the printer and the keyboard together (waitPrinterOrInput),
-  // a pause (delayMs, pauseForInput). A work loop that checks the keyboard
-  // between pieces of work opens a BusyScope: in it no input check waits,
-  // whatever came before it, so a prompt it opens must wait in a named wait.
-  // Outside a scope a polling loop (the menus, waitKeyOrClick) that makes
-  // two input checks in a row, with nothing done in
-  // between, is taken as waiting.
+  // --- waiting ----------------------------------------------------------
+  // An input check (peekKey, mouseStatus, mousePressCount) never waits.
+  // The program waits only in named waits: for input (waitForInput), a key
+  // (readKey, waitForKey), the printer and the keyboard together
+  // (waitPrinterOrInput), a pause (delayMs, pauseForInput). A loop that
+  // waits for the user makes its checks and, when they found nothing to act
+  // on, waits for input before it checks again.
+  //
+  // A work loop that checks the keyboard between small pieces of work (the
+  // print job, a byte at a time) opens a BusyScope: in it a check looks at
+  // the console only every so many times, after file work, or when input
+  // is on its way, so that checking costs next to nothing. Outside a scope
+  // every check looks.
   class BusyScope {
    public:
     explicit BusyScope(Machine& machine) : machine_(machine) { ++machine_.busyDepth_; }
-    // The work ends: the check after it looks before it waits.
-    ~BusyScope() {
-      --machine_.busyDepth_;
-      machine_.lastWasInputCheck_ = false;
-    }
+    ~BusyScope() { --machine_.busyDepth_; }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
@@ -95,16 +95,18 @@ class Machine {
     Machine& machine_;
   };
   bool busy() const { return busyDepth_ > 0; }
+  // Waits until there is input the checks after it have not looked at: a
+  // key, a mouse button, a move of the pointer (shown where it went). It
+  // returns at once when such input is already there, and takes nothing:
+  // the checks that follow find it. Shows the screen first.
+  void waitForInput();
   // Waits until a key is in the buffer and leaves it there.
   KeyCode waitForKey();
-  // A DOS call: busy as well, and the next input check looks at the console
-  // whatever the busy stride. The checks that follow file work (one between
-  // files, one a chunk) are few, so a key typed during the work is seen at
-  // the next of them rather than hundreds of checks later.
-  void fileActivity() {
-    lastWasInputCheck_ = false;
-    lookAtNextCheck_ = true;
-  }
+  // A DOS call: the next input check looks at the console, in a busy scope
+  // too. The checks that follow file work (one between files, one a chunk)
+  // are few, so a key typed during the work is seen at the next of them
+  // rather than hundreds of checks later.
+  void fileActivity() { lookAtNextCheck_ = true; }
 
   // The printer and the keyboard together: waits up to `timeoutMs` for a key
   // or mouse event or for one of the printer's descriptors, showing the
@@ -121,8 +123,10 @@ class Machine {
   // for the program). True when input ended the pause.
   bool pauseForInput(int ms);
 
-  // Test hooks: how often the console was asked to present.
+  // Test hooks: how often the console was asked to present, and how often
+  // the program blocked in a wait for input with no time limit.
   uint64_t presentCount() const { return presentCount_; }
+  uint64_t inputWaits() const { return inputWaits_; }
 
  private:
   static constexpr size_t keyBufferSize = 15;
@@ -133,13 +137,13 @@ class Machine {
   // `mouseCheck`: the check of a mouse call, which reports a button change
   // before any mouse event after it is applied.
   void inputCheck(bool mouseCheck = false);
-  // The check found input: the program acts on it next, so the next check
-  // looks (without waiting) rather than idles.
-  void foundInput() {
-    lastWasInputCheck_ = false;
-    lastFoundInput_ = true;
-  }
-  void pump(bool idle, bool mouseCheck);
+  // The check found input: the program acts on it next, and the next check
+  // looks, so that it sees what came with that input (a release, say).
+  void foundInput() { lastFoundInput_ = true; }
+  // Takes what the console has ready, without waiting, and applies it.
+  void look(bool mouseCheck);
+  // Applies taken events in order, up to the next button change.
+  void applyPending();
   void awaitKey();
   void apply(const InputEvent& e);
   // Moves waiting keys into the buffer while it has room.
@@ -158,19 +162,20 @@ class Machine {
   std::deque<InputEvent> pending_;
   MouseDriver mouse_;
 
-  bool lastWasInputCheck_ = false;
   int busyDepth_ = 0;  // open BusyScopes
   bool lastFoundInput_ = false;
   bool lookAtNextCheck_ = false;  // file work since the console was last looked at
-  // Input came in and the program has not looked at it since: the next idle
-  // check must not wait before it has.
+  // Input came in and the program has not looked at it since: the next
+  // wait for input must not block before it has.
   bool keyUnseen_ = false;
   bool mouseUnseen_ = false;
+  bool mouseTurnGiven_ = false;  // a wait has let the checks see mouseUnseen_
   uint32_t busyChecks_ = 0;
   uint64_t lastPresentMs_ = 0;
   uint64_t presentedVersion_ = ~0ull;
   PointerCell presentedPointer_{};
   uint64_t presentCount_ = 0;
+  uint64_t inputWaits_ = 0;
 };
 
 }  // namespace kf

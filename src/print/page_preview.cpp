@@ -85,6 +85,7 @@ void PrintEngine::previewPageCounts(PreviewVariant variant) {
       }
     }
     if (screen_.takeKey()) break;
+    screen_.waitForInput();
   }
   screen_.popWindow();
 }

@@ -172,7 +172,7 @@ PrintEngine::FileEnd PrintEngine::printFile() {
 
   DosSource source(dos_, handle);
   JobHooks hooks(*this);
-  // The key check after every byte must not wait for input.
+  // A key check after every byte: each must cost next to nothing.
   const Machine::BusyScope printing(screen_.machine());
   const FileRunEnd end =
       fileRun_.run(source, {reinterpret_cast<const uint8_t*>(shown.c_str()), now, fileTime}, hooks);

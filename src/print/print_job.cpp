@@ -164,13 +164,7 @@ bool PrintEngine::confirmFileName() {
   screen_.showUnderlineCursor();
 
   bool accepted = false;
-  KeyCode key = 0;
-  for (;;) {
-    if (std::optional<KeyCode> k = screen_.keyWaiting()) {
-      key = *k;
-      break;
-    }
-  }
+  const KeyCode key = screen_.waitForKey();
   if (keyAscii(key) == 0x0D) {
     accepted = true;
     screen_.popWindow();

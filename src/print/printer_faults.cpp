@@ -30,7 +30,6 @@ bool PrintEngine::askPrintErrorContinue() {
   const bool causeBelow = showFailureCause(4, 2, 76, 6, 0, 79);
   screen_.beep();
   for (;;) {
-    // Asked during the job's busy run: a named wait.
     screen_.waitForKey();
     const std::optional<KeyCode> key = screen_.takeKey();
     if (!key) continue;

@@ -73,10 +73,8 @@ bool Redirect::askForTarget() {
   screen_.showUnderlineCursor();
   screen_.setCursor();
   // The key stays in the buffer: it is the first one the line input takes.
-  std::optional<KeyCode> first;
-  while (!(first = screen_.keyWaiting())) {
-  }
-  if (keyAscii(*first) == 0x1B) {
+  const KeyCode first = screen_.waitForKey();
+  if (keyAscii(first) == 0x1B) {
     screen_.flushKeys();
     screen_.hideCursor();
     screen_.popWindow();

@@ -27,6 +27,7 @@ std::optional<KeyCode> Screen::waitKeyOrClick() {
       if (anyDown) return std::nullopt;
     }
     if (std::optional<KeyCode> key = takeKey()) return key;
+    waitForInput();
   }
 }
 

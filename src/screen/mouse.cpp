@@ -44,9 +44,7 @@ void Screen::mousePressedSince() {
 
 void Screen::waitMouseRelease() {
   if (!mousePresent) return;
-  do {
-    pollMouse();
-  } while (leftDown || rightDown);
+  for (pollMouse(); leftDown || rightDown; pollMouse()) waitForInput();
   anyDown = 0;
 }
 

@@ -68,11 +68,14 @@ std::optional<PullDownEvent> PullDown::mappedClick() {
     moveBar(click.item);
     return chosen(click.item, 0);
   }
-  if (click.key != 0) return keyEvent(click.key);
-  return std::nullopt;
+  if (click.key == 0) return std::nullopt;
+  std::optional<PullDownEvent> e = keyEvent(click.key);
+  repeating_ = !e;
+  return e;
 }
 
 std::optional<PullDownEvent> PullDown::mouseEvent() {
+  repeating_ = false;
   screen_.pollMouse();
   if (screen_.rightDown == 1) {
     screen_.waitMouseRelease();
@@ -133,7 +136,12 @@ PullDownEvent PullDown::next() {
       if (std::optional<PullDownEvent> e = mouseEvent()) return *e;
     }
     std::optional<KeyCode> key = screen_.takeKey();
-    if (!key) continue;
+    if (!key) {
+      // A held button that moves the bar goes on at the pace of the click
+      // map; otherwise nothing came to act on.
+      if (!repeating_) screen_.waitForInput();
+      continue;
+    }
     if (std::optional<PullDownEvent> e = keyEvent(*key)) return *e;
     // The bar moved: what shows its item follows it.
     drawTurn();

@@ -114,6 +114,9 @@ class PullDown {
   SettingsBlock& settings_;
   PullDownLayout layout_;
   int item_ = 1;
+  // A held button moved the bar through the click map: the next turn
+  // repeats it rather than waits.
+  bool repeating_ = false;
   // What lay under the menu's output state while it is open.
   std::optional<ScreenStateGuard> saved_;
 };

@@ -107,11 +107,17 @@ class Screen {
   int windowDepth() const { return depth_; }
 
   // ----- keyboard -----
+  // The checks (keyWaiting, takeKey, pollMouse, mousePressedSince) never
+  // wait. A loop that waits for the user checks, and when nothing it acts
+  // on came, waits in waitForInput (or waits for a key, a key or a click,
+  // a release) before it checks again.
   KeyCode readKey();
   std::optional<KeyCode> keyWaiting();
-  // Waits for a key and leaves it waiting: the wait of a prompt, which
-  // waits in a busy run too.
+  // Waits for a key and leaves it waiting: the wait of a prompt.
   KeyCode waitForKey() { return machine_.waitForKey(); }
+  // Waits until a key or a mouse event came that the checks have not seen,
+  // and leaves it for them; shows the screen first.
+  void waitForInput() { machine_.waitForInput(); }
   void flushKeys();
   // Looks at the keyboard, flushes it and returns the key (the usual way
   // every menu takes one key).

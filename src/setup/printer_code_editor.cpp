@@ -64,7 +64,10 @@ void SettingsEditors::printerCodeEditor() {
       if (screen_.rightDown) break;
     }
     const std::optional<KeyCode> key = screen_.takeKey();
-    if (!key) continue;
+    if (!key) {
+      screen_.waitForInput();
+      continue;
+    }
     const uint8_t ascii = Screen::upperCase(keyAscii(*key));
     if (ascii == esc) break;
     for (int i = 0; i < codeCount; ++i)

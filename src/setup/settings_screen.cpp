@@ -126,6 +126,7 @@ std::optional<KeyCode> SettingsEditors::waitSettingsKey() {
       if (leave) return std::nullopt;
     }
     if (std::optional<KeyCode> key = screen_.takeKey()) return key;
+    screen_.waitForInput();
   }
 }
 

@@ -67,7 +67,10 @@ CommandInput::KeyResult CommandInput::waitForCommand() {
       }
     }
     std::optional<KeyCode> key = screen_.takeKey();
-    if (!key) continue;
+    if (!key) {
+      screen_.waitForInput();
+      continue;
+    }
     screen_.hideMouse();
     return actOnKey(*key, false);
   }

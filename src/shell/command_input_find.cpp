@@ -46,6 +46,7 @@ std::optional<KeyCode> CommandInput::nextFindKey() {
       if (screen_.anyDown) return std::nullopt;
     }
     if (screen_.keyWaiting()) return screen_.readKey();
+    screen_.waitForInput();
   }
 }
 

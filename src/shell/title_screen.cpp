@@ -64,6 +64,7 @@ void Kestrafon::titleScreen() {
       screen.mousePressedSince();
       if (screen.anyDown) break;
     }
+    screen.waitForInput();
   }
   screen.CurrentAttr = 0x30;
 }

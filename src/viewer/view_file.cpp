@@ -122,7 +122,10 @@ void TextViewer::commandLoop() {
       buttonHeld_ = false;
     }
     const std::optional<KeyCode> key = screen_.keyWaiting();
-    if (!key) continue;
+    if (!key) {
+      screen_.waitForInput();
+      continue;
+    }
     screen_.flushKeys();
     if (messageUp_) {
       // The key takes the message away; Esc does only that.
@@ -218,9 +221,7 @@ void TextViewer::moveLineUp() {
 
 void TextViewer::holdBeforeRepeat() {
   constexpr int stepMs = 40;
-  // A timed wait, not an idle one: no look at the mouse waits for input,
-  // nor the next one after it.
-  const Machine::BusyScope holding(screen_.machine());
+  // Timed: the repeat starts once the button has been held this long.
   for (int waited = 0; waited < repeatDelayMs; waited += stepMs) {
     screen_.machine().delayMs(stepMs);
     screen_.pollMouse();
@@ -237,7 +238,11 @@ bool TextViewer::actOnClick() {
     screen_.waitMouseRelease();
     return false;
   }
-  if (singleScreen_) return true;
+  if (singleScreen_) {
+    // Nothing moves on one screen: a held button would only repeat nothing.
+    screen_.waitMouseRelease();
+    return true;
+  }
   window_.workFromTopLine();
   const uint64_t topBefore = window_.fileOffset(window_.topLine);
   const uint64_t changesBefore = textAreaChanges_;

@@ -119,7 +119,7 @@ void TextViewer::viewEnd() {
 
 bool TextViewer::escapePressed() {
   constexpr uint8_t escape = 0x1B;
-  // Busy, not idle: the look must not wait for a key.
+  // Asked between pieces of work: a cheap look.
   const Machine::BusyScope busy(screen_.machine());
   const std::optional<KeyCode> key = screen_.keyWaiting();
   if (!key) return false;

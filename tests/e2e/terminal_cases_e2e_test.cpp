@@ -172,8 +172,8 @@ struct Usage {
   }
 };
 
-TEST_F(TerminalCases, WaitingAtTheTitleTheListAndInAMenuMakesNoWakeUps) {
-  TmuxSession atList, inMenu;
+TEST_F(TerminalCases, WaitingAtTheTitleTheListInAMenuAPromptAndTheViewerMakesNoWakeUps) {
+  TmuxSession atList, inMenu, atPrompt, inViewer;
   start(tmux);
   start(atList);
   toMainScreen(atList);
@@ -181,19 +181,38 @@ TEST_F(TerminalCases, WaitingAtTheTitleTheListAndInAMenuMakesNoWakeUps) {
   toMainScreen(inMenu);
   inMenu.sendKeys({"p"});
   ASSERT_TRUE(inMenu.waitForText("Compress")) << inMenu.capture();
+  start(atPrompt);
+  toMainScreen(atPrompt);
+  atPrompt.sendKeys({"End"});  // the bar on a file: D asks for a path
+  ASSERT_TRUE(atPrompt.waitForText("C.TXT             FILE SIZE")) << atPrompt.capture();
+  atPrompt.sendKeys({"d"});
+  ASSERT_TRUE(atPrompt.waitForText("[D] change Dir")) << atPrompt.capture();
+  atPrompt.sendKeys({"d"});
+  ASSERT_TRUE(atPrompt.waitForText("Enter new path:")) << atPrompt.capture();
+  start(inViewer);
+  toMainScreen(inViewer);
+  inViewer.sendKeys({"v"});
+  ASSERT_TRUE(inViewer.waitForText("[V]iew file")) << inViewer.capture();
+  inViewer.sendKeys({"v"});
+  ASSERT_TRUE(inViewer.waitForText("alpha")) << inViewer.capture();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const struct {
     const char* where;
     int pid;
-  } programs[] = {{"title", programPid(tmux)}, {"list", programPid(atList)}, {"menu", programPid(inMenu)}};
-  Usage before[3];
-  for (int i = 0; i < 3; ++i) {
+  } programs[] = {{"title", programPid(tmux)},
+                  {"list", programPid(atList)},
+                  {"menu", programPid(inMenu)},
+                  {"prompt", programPid(atPrompt)},
+                  {"viewer", programPid(inViewer)}};
+  constexpr int count = sizeof programs / sizeof programs[0];
+  Usage before[count];
+  for (int i = 0; i < count; ++i) {
     ASSERT_GT(programs[i].pid, 0) << programs[i].where;
     before[i] = Usage::of(programs[i].pid);
   }
   constexpr int seconds = 10;
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < count; ++i) {
     const Usage after = Usage::of(programs[i].pid);
     EXPECT_LE(after.switches - before[i].switches, seconds) << "wake-ups at the " << programs[i].where;
     EXPECT_EQ(after.ticks - before[i].ticks, 0) << "CPU ticks at the " << programs[i].where;

@@ -55,6 +55,15 @@ void HeadlessConsole::takeDueEvents() {
 
 std::optional<InputEvent> HeadlessConsole::nextEvent(int timeoutMs) {
   if (timeoutMs != 0) lastWaitTimeout_ = timeoutMs;
+  if (timeoutMs < 0) {
+    looksBeforeLastWait_ = looksSinceWait_;
+    looksSinceWait_ = 0;
+  } else if (++looksSinceWait_ == spinLimit_) {
+    // Looked this often without a wait: taken as one, so that the test sees it.
+    looksBeforeLastWait_ = looksSinceWait_;
+    looksSinceWait_ = 0;
+    if (queue_.empty() && onIdle_) onIdle_();
+  }
   takeDueEvents();
   // Waiting with nothing to do: the clock runs on to the next timed event.
   if (queue_.empty() && timeoutMs < 0 && !timed_.empty()) {

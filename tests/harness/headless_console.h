@@ -61,6 +61,14 @@ class HeadlessConsole : public Console {
   // How long the last wait for input could last (Console::waitForever, or
   // a limit in milliseconds).
   int lastWaitTimeout() const { return lastWaitTimeout_; }
+  // How often the program looked for input (or waited with a time limit)
+  // between its last two waits without one: a few for each turn of a loop
+  // that waits, where a loop that spins makes thousands.
+  uint64_t looksBeforeLastWait() const { return looksBeforeLastWait_; }
+  // With a limit, that many looks in a row without a wait count as one:
+  // the test gets control (and can end the run) instead of the program
+  // spinning on for ever.
+  void setSpinLimit(uint64_t looks) { spinLimit_ = looks; }
 
  private:
   void takeDueEvents();
@@ -78,6 +86,9 @@ class HeadlessConsole : public Console {
   bool monochrome_ = false;
   int suspends_ = 0;
   int lastWaitTimeout_ = 0;
+  uint64_t looksSinceWait_ = 0;
+  uint64_t looksBeforeLastWait_ = 0;
+  uint64_t spinLimit_ = 0;
 };
 
 }  // namespace kf

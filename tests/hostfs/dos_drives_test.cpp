@@ -134,8 +134,8 @@ TEST_F(DosDrives, LaysOutTheEnvironmentBlock) {
   EXPECT_EQ(dos->environmentBlock(), std::string(1, '\0'));
 }
 
-// Every service reports itself as file activity, which the program counts
-// as work, so that the input check after it is not idle.
+// Every service reports itself as file activity, so that the input check
+// after it looks at the console, in a work loop too.
 TEST_F(DosDrives, EveryServiceReportsFileActivity) {
   tree.file("f.txt", "x");
   uint8_t record[FindRecord::size] = {};

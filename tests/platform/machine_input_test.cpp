@@ -13,7 +13,7 @@ class MachineInput : public ::testing::Test {
   Machine machine;
 };
 
-TEST_F(MachineInput, APressDeliveredDuringAKeyCheckIsReportedByTheNextPoll) {
+TEST_F(MachineInput, APressDeliveredDuringAWaitIsReportedByTheNextPoll) {
   int idles = 0;
   console.setIdleHandler([&] {
     if (++idles == 1) {
@@ -21,13 +21,14 @@ TEST_F(MachineInput, APressDeliveredDuringAKeyCheckIsReportedByTheNextPoll) {
       console.feed(InputEvent::ofMouse(8, 5, 0));
     }
   });
-  machine.mouseStatus();                // busy
-  EXPECT_FALSE(machine.peekKey());      // idle: the press arrives here
+  machine.mouseStatus();
+  machine.waitForInput();               // the press arrives here
+  EXPECT_FALSE(machine.peekKey());      // a key check between does not lose it
   EXPECT_EQ(machine.mouseStatus().buttons, 2);
   EXPECT_EQ(machine.mouseStatus().buttons, 0);
 }
 
-TEST_F(MachineInput, AClickNobodyPollsDoesNotKeepAKeyWaitFromIdling) {
+TEST_F(MachineInput, AClickNobodyPollsDoesNotKeepAKeyWaitFromWaiting) {
   int idles = 0;
   console.setIdleHandler([&] {
     ++idles;
@@ -38,23 +39,24 @@ TEST_F(MachineInput, AClickNobodyPollsDoesNotKeepAKeyWaitFromIdling) {
       console.feed(InputEvent::ofKey(keys::enter));
     }
   });
-  int checks = 0;
-  while (!machine.peekKey() && checks < 1000) ++checks;
-  EXPECT_LT(checks, 1000) << "the key wait never idled again after the click";
+  int turns = 0;
+  for (; !machine.peekKey() && turns < 1000; ++turns) machine.waitForInput();
+  EXPECT_LT(turns, 1000) << "the key wait never waited again after the click";
   EXPECT_EQ(idles, 2);
 }
 
-TEST_F(MachineInput, TheCheckAfterOneThatFoundInputIsNotIdle) {
+TEST_F(MachineInput, TheTurnThatActsOnInputIsFollowedByAWait) {
   int idles = 0;
   console.setIdleHandler([&] {
     if (++idles == 1) console.feed(InputEvent::ofKey(keys::enter));
   });
   machine.mouseStatus();
-  ASSERT_TRUE(machine.peekKey());  // idle: the key arrives
+  machine.waitForInput();
+  ASSERT_TRUE(machine.peekKey());  // the key arrived in the wait
   machine.flushKeys();
-  machine.mouseStatus();  // the program acts on the key: no idle wait here
+  machine.mouseStatus();  // the program acts on the key: no wait in a check
   EXPECT_EQ(idles, 1);
-  machine.mouseStatus();  // nothing new again: idle
+  machine.waitForInput();  // nothing new: it waits
   EXPECT_EQ(idles, 2);
 }
 

@@ -25,7 +25,8 @@ class MachineKeys : public ::testing::Test {
     while (out.size() < count && lookTwice()) out.push_back(static_cast<char>(keyAscii(machine.readKey())));
     return out;
   }
-  // The second check in a row looks at the console.
+  // Two checks, as a loop makes them between its waits; each looks at the
+  // console, and neither waits.
   std::optional<KeyCode> lookTwice() {
     machine.peekKey();
     return machine.peekKey();

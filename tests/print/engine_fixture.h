@@ -84,8 +84,8 @@ class PrintEngineTest : public ::testing::Test {
     console.setIdleHandler([this] {
       if (!console.queueEmpty()) return;
       if (beforeEachWait) beforeEachWait();
-      // A lone poll may idle without waiting for the user; a program that
-      // keeps waiting with nothing left to give has run out of script.
+      // A program that keeps waiting with nothing left to give has run out
+      // of script.
       if (script.empty()) {
         if (emptyWaits++ == 0) takeSnapshot();
         if (emptyWaits > 200) throw ScriptEnded();

@@ -41,7 +41,7 @@ class ScreenTest : public ::testing::Test {
   // A single poll right after other work may not look at the console yet
   // (busy checks are cheap); a waiting loop polls again at once.
   void pollAsAWaitingLoopDoes() {
-    screen.pollMouse();
+    screen.waitForInput();
     screen.pollMouse();
   }
   void queueKeys(const std::string& s) {

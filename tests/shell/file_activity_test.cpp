@@ -1,6 +1,6 @@
-// The program wires the file services to its machine: file work counts as
-// busy, so the input check after a DOS call looks at the console instead of
-// idling.
+// The program wires the file services to its machine: in a busy scope, the
+// input check after a DOS call looks at the console, where another check
+// looks only now and then.
 #include <gtest/gtest.h>
 
 #include "harness/headless_console.h"
@@ -9,23 +9,21 @@
 namespace kf::test {
 namespace {
 
-TEST(FileActivity, ADosCallKeepsTheNextInputCheckFromIdling) {
+TEST(FileActivity, ADosCallMakesTheNextBusyCheckLook) {
   HeadlessConsole console;
   Kestrafon program(console, ProgramSetup{.drives = {{'C', "/"}}, .startDirectory = "/"});
-  int idleWaits = 0;
-  console.setIdleHandler([&] { ++idleWaits; });
   struct Case {
     const char* name;
     bool dosCall;
-    bool idles;
+    bool seen;
   };
-  for (const Case& c : {Case{"a DOS call between", true, false}, Case{"nothing between", false, true}}) {
+  for (const Case& c : {Case{"a DOS call between", true, true}, Case{"nothing between", false, false}}) {
+    const Machine::BusyScope working(program.machine);
     program.machine.peekKey();
-    program.machine.peekKey();
-    const int before = idleWaits;
+    console.feed(InputEvent::ofKey(keys::esc));
     if (c.dosCall) program.dos.currentDisk();
-    program.machine.peekKey();
-    EXPECT_EQ(idleWaits != before, c.idles) << c.name;
+    EXPECT_EQ(program.machine.peekKey().has_value(), c.seen) << c.name;
+    program.machine.flushKeys();
   }
 }
 
