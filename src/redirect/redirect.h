@@ -44,7 +44,7 @@ class Redirect {
   uint8_t redirectTargetLength = 0;
 
  private:
-  enum class CopyEnd : uint8_t { done, sourceFailed, writeFailed, diskFull };
+  enum class CopyEnd : uint8_t { done, sourceFailed, writeFailed, diskFull, stopped };
 
   // Menu parts.
   void drawModeCells(int item);

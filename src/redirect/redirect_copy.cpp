@@ -8,6 +8,7 @@ namespace kf {
 
 namespace {
 constexpr uint8_t errorAttr = 0x4E, sourceErrorAttr = 0x40;
+constexpr uint8_t escapeKey = 0x1B;
 }  // namespace
 
 Redirect::CopyEnd Redirect::copyFiltered(uint16_t target) {
@@ -19,8 +20,15 @@ Redirect::CopyEnd Redirect::copyFiltered(uint16_t target) {
   filter_.begin();
   CopyEnd end = CopyEnd::done;
   for (;;) {
-    // A termination signal is taken up between chunks.
-    screen_.keyWaiting();
+    // Esc between chunks stops the copy, and nothing of it is kept; a
+    // termination signal is taken up at the same check.
+    if (const std::optional<KeyCode> key = screen_.keyWaiting()) {
+      screen_.flushKeys();
+      if (keyAscii(*key) == escapeKey) {
+        end = CopyEnd::stopped;
+        break;
+      }
+    }
     const DosResult<uint32_t> got = dos_.read(source.value, input_.data(), chunkSize);
     folderChanged_ = true;
     if (!got.ok()) {

@@ -183,6 +183,28 @@ TEST_F(Redirect, ATypedNameIsAUtf8NameOnTheDisk) {
   t.key(asciiKey('n'));
 }
 
+// Esc while a long copy runs stops it: nothing of it is left under any
+// name, and the source is as it was.
+TEST_F(Redirect, EscDuringTheCopyStopsItAndLeavesNothing) {
+  std::string source;
+  for (int i = 0; source.size() < 2000000; ++i) source += "line " + std::to_string(i) + "\r\n";
+  start(source);
+  namespace fs = std::filesystem;
+  const fs::path folder = t.hostPath("");
+  auto copyUnderWay = [folder] {
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().filename().string().rfind(".kestrafon-", 0) == 0 && e.file_size() > 0) return true;
+    return false;
+  };
+  t.console().feedWhen(copyUnderWay, InputEvent::ofKey(keys::esc));
+  redirectTo("OUT.TXT");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"A.TXT"});
+  EXPECT_EQ(t.readFile("A.TXT"), source);
+  EXPECT_EQ(pageNames(t), std::vector<std::string>{"A.TXT"});
+}
+
 TEST_F(Redirect, AnEmptySourceIsNotRedirectedAndNothingIsShown) {
   start("");
   const std::string list = t.screenDump();
