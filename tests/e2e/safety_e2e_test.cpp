@@ -50,8 +50,14 @@ class SafetyInTmux : public ::testing::Test {
     tmux.sendKeys({"Enter"});
     ASSERT_TRUE(tmux.waitForTextGone(" Press a key ")) << tmux.capture();
   }
+  // The status the shell wrote once the program ended: the file may be
+  // there a moment before its line is.
   std::string exitStatus() {
-    if (!tmux.waitUntil([&](const std::string&) { return fs::exists(control / "status"); })) return "none";
+    auto written = [&](const std::string&) {
+      const std::string s = fs::exists(control / "status") ? slurp(control / "status") : "";
+      return !s.empty() && s.back() == '\n';
+    };
+    if (!tmux.waitUntil(written)) return "none";
     return slurp(control / "status");
   }
   fs::path savedSettings() { return fs::path(tmux.configHome()) / "kestrafon" / "vorn56.dat"; }
