@@ -100,13 +100,10 @@ DosStatus Dos::rename(const DosPath& from, const std::string& to) {
 DosStatus Dos::replaceFile(const DosPath& from, const DosPath& to, uint32_t newFileMode) {
   impl_->fileActivity();
   auto failed = [&](uint16_t e) { return impl_->note(DosStatus{false, e}); };
-  DosResult<ResolvedPath> source = impl_->resolvePath(from);
-  if (!source.ok()) return failed(source.error);
-  DosResult<ResolvedPath> target = impl_->resolvePath(to);
-  if (!target.ok()) return failed(target.error);
-  const ResolvedPath& a = source.value;
-  const ResolvedPath& b = target.value;
-  if (!a.isNamed() || !b.isNamed()) return failed(dosError::accessDenied);
+  const DosResult<Impl::NamedPair> ends = impl_->resolveNamedPair(from, to);
+  if (!ends.ok()) return failed(ends.error);
+  const ResolvedPath& a = ends.value.from;
+  const ResolvedPath& b = ends.value.to;
   if (hostParent(a.host) != hostParent(b.host)) return failed(dosError::notSameDevice);
   EntryInfo info;
   int err = 0;
@@ -143,13 +140,10 @@ DosResult<bool> Dos::isSymbolicLink(const DosPath& path) {
 DosStatus Dos::moveSymbolicLink(const DosPath& from, const DosPath& to) {
   impl_->fileActivity();
   auto failed = [&](uint16_t e) { return impl_->note(DosStatus{false, e}); };
-  DosResult<ResolvedPath> source = impl_->resolvePath(from);
-  if (!source.ok()) return failed(source.error);
-  DosResult<ResolvedPath> target = impl_->resolvePath(to);
-  if (!target.ok()) return failed(target.error);
-  const ResolvedPath& a = source.value;
-  const ResolvedPath& b = target.value;
-  if (!a.isNamed() || !b.isNamed()) return failed(dosError::accessDenied);
+  const DosResult<Impl::NamedPair> ends = impl_->resolveNamedPair(from, to);
+  if (!ends.ok()) return failed(ends.error);
+  const ResolvedPath& a = ends.value.from;
+  const ResolvedPath& b = ends.value.to;
   struct stat st {};
   if (hostLstat(a.host, st) != 0) return failed(impl_->hostError(errno, DosAccess::read, a.host));
   if (!S_ISLNK(st.st_mode)) return failed(dosError::accessDenied);

@@ -86,6 +86,12 @@ struct Dos::Impl {
   DosResult<ResolvedPath> resolve(const std::string& path);
   // A typed path as above, or an entry by its exact host name.
   DosResult<ResolvedPath> resolvePath(const DosPath& path);
+  // Both ends of a rename, replace or link move, each a named entry
+  // (access denied when either is a folder or a dot).
+  struct NamedPair {
+    ResolvedPath from, to;
+  };
+  DosResult<NamedPair> resolveNamedPair(const DosPath& from, const DosPath& to);
   DosResult<ResolvedPath> resolveEntry(const std::string& folder, const std::string& hostName);
   DosResult<ResolvedPath> walk(int drive, bool absolute, const std::vector<std::string>& parts);
 

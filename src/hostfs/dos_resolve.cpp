@@ -73,6 +73,16 @@ DosResult<ResolvedPath> Dos::Impl::resolvePath(const DosPath& path) {
   return path.isEntry() ? resolveEntry(path.text(), path.hostName()) : resolve(path.text());
 }
 
+DosResult<Dos::Impl::NamedPair> Dos::Impl::resolveNamedPair(const DosPath& from, const DosPath& to) {
+  using R = DosResult<NamedPair>;
+  DosResult<ResolvedPath> source = resolvePath(from);
+  if (!source.ok()) return R{{}, source.error};
+  DosResult<ResolvedPath> target = resolvePath(to);
+  if (!target.ok()) return R{{}, target.error};
+  if (!source.value.isNamed() || !target.value.isNamed()) return R{{}, dosError::accessDenied};
+  return R{{std::move(source.value), std::move(target.value)}};
+}
+
 DosResult<ResolvedPath> Dos::Impl::resolveEntry(const std::string& folder, const std::string& hostName) {
   // One component of a host folder; anything else would lead elsewhere.
   const bool oneComponent = !hostName.empty() && hostName != "." && hostName != ".." &&
