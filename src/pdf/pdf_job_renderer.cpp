@@ -15,6 +15,7 @@ class PdfJobRenderer : public JobRenderer {
 
   void take(const uint8_t* bytes, size_t count) override { printer_.feed(bytes, count); }
   void textIsUtf8(bool utf8) override { printer_.setEncoding(utf8 ? TextEncoding::utf8 : TextEncoding::cp437); }
+  void everyRowCounts(bool counts) override { printer_.setEveryRowCounts(counts); }
   bool finish() override {
     printer_.finish();
     return pages_.finish();

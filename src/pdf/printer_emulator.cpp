@@ -258,7 +258,7 @@ void PrinterEmulator::strike(char32_t ch) {
   if (x_ + width > printWidth + edgeSlack) {
     // The carriage is at the right edge: the line runs on below.
     x_ = 0;
-    lineFeed(lineSpacing_, false);
+    lineFeed(lineSpacing_, everyRowCounts_);
   }
   pageTouched_ = true;
   bottom_ = std::max(bottom_, lineTop_ + lineSpacing_);

@@ -8,9 +8,10 @@
 // reaches the right edge runs on at the start of the next line. Text struck
 // again after a CR or BS stays on top of what is there; each cell keeps its
 // character once (bold where struck twice, underlined where struck with _).
-// A line run on below does not count against the form: the sheet ends where
-// the counted lines end, so the sheets come out as many as a byte stream of
-// short lines would give, with every character on them. The common ESC/P control
+// A line run on below does not count against the form unless told
+// (setEveryRowCounts): the sheet ends where the counted lines end, so the
+// sheets come out as many as a byte stream of short lines would give, with
+// every character on them. The common ESC/P control
 // codes change pitch, weight, underline and spacing; every other escape
 // sequence is consumed with its parameters and never printed.
 #include <array>
@@ -43,6 +44,10 @@ class PrinterEmulator {
   void finish();
 
   int pagesDone() const { return pagesDone_; }
+  // Whether a line run on past the right edge counts against the form as
+  // a fed line does: for a byte stream that has no form feeds of its own
+  // at its page ends, whose sheets then end where its lines fill the form.
+  void setEveryRowCounts(bool counts) { everyRowCounts_ = counts; }
 
  private:
   enum class State : uint8_t { text, escape, parameters, counted, packedCount, packedRun, packedLiteral, untilNul, utf8 };
@@ -63,6 +68,7 @@ class PrinterEmulator {
   PageSink& sink_;
   PrintedPage page_;
   int pagesDone_ = 0;
+  bool everyRowCounts_ = false;
   bool pageTouched_ = false;  // something printed or fed since the last eject
 
   // Head and paper: the top of the line on the sheet, and how far down the

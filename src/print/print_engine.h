@@ -133,10 +133,9 @@ class PrintEngine {
   // On the progress strip: where the job went; false when it has no words
   // for it (standard output).
   bool showJobDestination();
-  // The printer's failure in words, on `row` from `col` for `width`
-  // columns; the rest on the row below the window, in a window of its own.
-  // Returns whether that window was opened (the caller closes it).
-  bool showFailureCause(int row, int col, int width, int belowRow, int belowLeft, int belowRight);
+  // The printer's failure in words, from `row`, `col` in `rows` rows of
+  // `width` columns, cut where they do not fit. False when it has none.
+  bool showFailureCause(int row, int col, int width, int rows);
 
   // Printer fault dialogues.
   bool askPrintErrorContinue();

@@ -13,7 +13,8 @@ constexpr int limitLeft = 64, limitRight = 392, limitTop = 40, limitBottom = 176
 constexpr int firstItemRow = 8, itemCount = 7;
 constexpr int modeRow = 12, headerRow = 10, boxRow = 18, labelRow = 5, skipsRow = 22;
 constexpr int headerItem = 2, boxItem = 6;
-constexpr int loneFormFeedWaitMs = 1000;  // what the printer has not taken by then is given up
+constexpr int loneFormFeedWaitMs = 1000;
+constexpr int causeTop = 20, causeRows = 2;  // the box of a failed form feed's cause  // what the printer has not taken by then is given up
 
 constexpr const char* menuText =
     "\r......................................\r\r"
@@ -96,8 +97,16 @@ void PrintEngine::sendLoneFormFeed() {
   screen_.pushWindow();
   screen_.drawFrame();
   screen_.printAt(18, 24, "Form Feed sent!");
-  // A printer that failed says why, on the row below the notice.
-  const bool causeShown = !delivered && settings_.serialPrinter == 0 && showFailureCause(20, 23, 0, 20, 22, 79);
+  // A printer that failed says why in a framed box of its own under the
+  // notice, which has no row to spare.
+  bool causeShown = false;
+  if (!delivered && settings_.serialPrinter == 0 && !printer_.failureReason().empty()) {
+    screen_.setWindow(causeTop, 22, causeTop + causeRows + 1, 79);
+    screen_.pushWindow();
+    screen_.drawFrame();
+    causeShown = true;
+    showFailureCause(causeTop + 1, 24, 54, causeRows);
+  }
   screen_.beep();
   for (int i = 0; i < 10; ++i) screen_.shortDelay();
   if (causeShown) screen_.popWindow();

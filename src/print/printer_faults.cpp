@@ -26,8 +26,8 @@ bool PrintEngine::askPrintErrorContinue() {
   screen_.pushWindow();
   screen_.drawFrame();
   screen_.printAt(3, 2, "Print Error!  Continue?  (y/n)");
-  // Why, on the free row of the window (the rest below it).
-  const bool causeBelow = showFailureCause(4, 2, 76, 6, 0, 79);
+  // Why, on the free row of the window.
+  showFailureCause(4, 2, 76, 1);
   screen_.beep();
   for (;;) {
     screen_.waitForKey();
@@ -37,12 +37,10 @@ bool PrintEngine::askPrintErrorContinue() {
     if (ascii == 'Y') break;
     if (ascii == 'N' || ascii == 0x1B) {
       output.printerErrorCode = printerError::gaveUp;
-      if (causeBelow) screen_.popWindow();
       screen_.popWindow();
       return false;
     }
   }
-  if (causeBelow) screen_.popWindow();
   output.printerErrorCode = printerError::none;
   screen_.CurrentAttr = settings_.hiliteAttr;
   screen_.setWindow(10, 25, 15, 55);
@@ -65,6 +63,7 @@ bool PrintEngine::askPrintErrorContinue() {
 }
 
 void PrintEngine::showPrinterNotReady() {
+  constexpr int causeTop = 16, causeRows = 2;
   const ScreenStateGuard saved(screen_);
   screen_.CurrentAttr = settings_.cursorAttr;
   screen_.setWindow(10, 20, 15, 60);
@@ -75,11 +74,20 @@ void PrintEngine::showPrinterNotReady() {
                   "redirected with the mode command\rthen set it up in the setup menu.");
   const char digit[2] = {static_cast<char>('0' + (settings_.printerNumber + 1) % 10), 0};
   screen_.printAt(10, 28, digit);
-  const bool causeBelow = showFailureCause(15, 21, 39, 16, 20, 79);
+  // Why, in a framed box of its own under the notice: its one free row
+  // would hold half of a spooler's answer.
+  bool causeShown = false;
+  if (!printer_.failureReason().empty()) {
+    screen_.setWindow(causeTop, 20, causeTop + causeRows + 1, 79);
+    screen_.pushWindow();
+    screen_.drawFrame();
+    causeShown = true;
+    showFailureCause(causeTop + 1, 22, 56, causeRows);
+  }
   screen_.waitKeyOrClick();
   screen_.flushKeys();
   screen_.waitMouseRelease();
-  if (causeBelow) screen_.popWindow();
+  if (causeShown) screen_.popWindow();
   screen_.popWindow();
 }
 

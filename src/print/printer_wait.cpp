@@ -4,6 +4,7 @@
 // or why it failed, in words.
 #include <chrono>
 
+#include "print/cause_lines.h"
 #include "print/print_engine.h"
 #include "screen/screen_state_guard.h"
 
@@ -136,28 +137,11 @@ void PrintEngine::holdJobDestination() {
   redrawTopOfScreen();
 }
 
-bool PrintEngine::showFailureCause(int row, int col, int width, int belowRow, int belowLeft, int belowRight) {
+bool PrintEngine::showFailureCause(int row, int col, int width, int rows) {
   const std::string cause = asCells(printer_.failureReason());
   if (cause.empty()) return false;
-  // Broken at a space where one is near the end of the first row.
-  size_t split = static_cast<size_t>(width);
-  if (cause.size() > split && width > 0) {
-    const size_t space = cause.rfind(' ', split);
-    if (space != std::string::npos && space > split / 2) split = space;
-  }
-  if (width > 0) screen_.printAt(row, col, cause.substr(0, split).c_str());
-  if (cause.size() <= split) return false;
-  // The rest has a window of its own (the caller pops it); the caller's
-  // window, colour and cursor stay its own.
-  const ScreenStateGuard saved(screen_);
-  screen_.setWindow(belowRow, belowLeft, belowRow, belowRight);
-  screen_.pushWindow();
-  screen_.clearWindow();
-  const size_t room = static_cast<size_t>(belowRight - belowLeft - 1);
-  std::string rest = cause.substr(split);
-  rest.erase(0, rest.find_first_not_of(' '));
-  if (rest.size() > room) rest = rest.substr(0, room - 3) + "...";
-  screen_.printAt(belowRow, col, rest.c_str());
+  for (const std::string& line : causeLines(cause, static_cast<size_t>(width), static_cast<size_t>(rows)))
+    screen_.printAt(row++, col, line.c_str());
   return true;
 }
 

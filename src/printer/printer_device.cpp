@@ -307,6 +307,12 @@ void PrinterDevice::markText(bool utf8) {
   renderer_->textIsUtf8(utf8);
 }
 
+void PrinterDevice::markEveryRowCounts(bool counts) {
+  if (!renderer_ || !healthy_) return;
+  renderBuffered();
+  renderer_->everyRowCounts(counts);
+}
+
 void PrinterDevice::endDocument() {
   if (!renderer_ || documentEnded_ || !healthy_) return;
   renderBuffered();

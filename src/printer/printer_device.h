@@ -55,6 +55,9 @@ class PrinterDevice {
   // Tells the renderer whether the text that follows is UTF-8; nothing for
   // a raw target.
   void markText(bool utf8);
+  // Tells the renderer whether every printed row counts against the form
+  // (JobRenderer::everyRowCounts); nothing for a raw target.
+  void markEveryRowCounts(bool counts);
   // Ends the document of a rendering target, so that its last bytes are
   // buffered for the last writes; nothing for a raw target. The job's own
   // bytes must all have been put before.

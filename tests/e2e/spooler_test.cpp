@@ -59,10 +59,12 @@ class TwoMarkedFiles : public PrintEngineTest {
       if (shown[3].find(text) != std::string::npos) return true;
     return false;
   }
-  // On the fault prompt (its free row and the one below it) or the notice.
+  // On the fault prompt's free row or in the box under the notice.
   bool failureShown(const std::string& text) const {
     for (const auto& shot : snapshots) {
-      const std::string prompt = shot[4] + " " + shot[6], notice = shot[15].substr(21, 39) + " " + shot[16].substr(21);
+      std::string first = shot[17].substr(22, 56);
+      first.erase(first.find_last_not_of(' ') + 1);
+      const std::string prompt = shot[4], notice = first + " " + shot[18].substr(22, 56);
       if (prompt.find(text) != std::string::npos || notice.find(text) != std::string::npos) return true;
     }
     return false;

@@ -88,9 +88,9 @@ TEST_F(PdfPrint, LinesWiderThanTheSheetGiveTheCountedSheetsWithEveryCharacter) {
   files.write("WIDE.TXT", wide);
   for (const char* name : {"TCP.H", "WIDE.TXT"}) {
     const std::vector<int> counted = countedPages({}, name);
-    // The modes that break pages themselves (1 to 3); in mode 0 the printer's
-    // form alone ends the sheets.
-    for (int mode = 1; mode < 4; ++mode) {
+    // Modes 1 to 3 break the pages themselves; in mode 0 the form alone ends
+    // the sheets, a run-on row counting as the count counts it.
+    for (int mode = std::string(name) == "TCP.H" ? 1 : 0; mode < 4; ++mode) {
       ASSERT_EQ(run({"--print", "--pmode", std::to_string(mode), "--output", printed.file("job.pdf"), name}), 0);
       EXPECT_EQ(pdfPageCount(printed.file("job.pdf")), counted[static_cast<size_t>(mode)]) << name << mode;
     }

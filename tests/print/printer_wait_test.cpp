@@ -206,11 +206,87 @@ TEST_F(PrinterWait, TheNoticeGivesTheCommandsStatusAndFirstErrorLine) {
   engine.runPrintJob(false);
   const auto notice = lastWaitShowing(11, "PRINTER NOT READY or Serial Printer.");
   ASSERT_TRUE(notice);
-  const std::string cause = (*notice)[15].substr(21, 39) + " " + (*notice)[16].substr(21);
+  const std::string cause = (*notice)[17].substr(22, 56);
   EXPECT_NE(cause.find("exit status 3: printer on fire"), std::string::npos) << cause;
   EXPECT_EQ(cause.find("second line"), std::string::npos);
   EXPECT_EQ((*notice)[14].substr(21, 33), "then set it up in the setup menu.");
 }
+
+// A cause longer than the dialogue's free rows: broken at spaces within
+// them, what is left cut with "...", and nothing drawn beside the window.
+struct LongCauseCase {
+  const char* name;
+  const char* head;       // what the command reads before it fails
+  const char* answer;     // the key that closes the dialogue
+  int waitRow;            // a row of the dialogue and what it shows
+  const char* waitText;
+  int top, left, bottom, right;  // the dialogue's window
+  int boxTop, boxLeft, boxBottom, boxRight;  // and the box of its cause, if it has one
+  int causeRow, causeCol, causeWidth, causeRows;
+};
+
+const LongCauseCase longCauseCases[] = {
+    {"FaultPrompt", "head -c 3000 >/dev/null", "n", 3, "Print Error!", 1, 0, 5, 79, 1, 0, 5, 79, 4, 2, 76, 1},
+    {"NotReadyNotice", "cat >/dev/null", " ", 11, "PRINTER NOT READY", 10, 20, 15, 60, 16, 20, 19, 79, 17, 22, 56, 2},
+};
+
+const char longCause[] =
+    "lp: Destination \"office\" is not accepting jobs since the administrator stopped its queue for the night";
+
+// The words shown of `longCause` after the command's status: whole words
+// from the start, then "...".
+void expectCutCause(const std::string& shown) {
+  const std::string full = std::string("ended early, exit status 1: ") + longCause;
+  const size_t mark = shown.rfind("...");
+  ASSERT_NE(mark, std::string::npos) << shown;
+  std::string words = shown.substr(0, mark);
+  words.erase(words.find_last_not_of(' ') + 1);
+  EXPECT_NE(words.find("exit status 1: lp: Destination"), std::string::npos) << shown;
+  const size_t at = full.find(words);
+  ASSERT_NE(at, std::string::npos) << shown;
+  EXPECT_EQ(full[at + words.size()], ' ') << shown;  // cut between words
+}
+
+class LongCause : public PrinterWait, public ::testing::WithParamInterface<LongCauseCase> {};
+
+TEST_P(LongCause, StaysInsideTheWindow) {
+  const LongCauseCase& c = GetParam();
+  printInto(std::string("|") + c.head + "; echo '" + longCause + "' >&2; exit 1");
+  drive.write("A.TXT", twentyKilobytes());
+  setFileTime(drive.file("A.TXT"));
+  showList({"A.TXT"});
+  const std::vector<std::string> before = screenText();
+  keys({keys::enter, asciiKey(c.answer[0])});
+  engine.runPrintJob(false);
+
+  const auto shown = lastWaitShowing(c.waitRow, c.waitText);
+  ASSERT_TRUE(shown) << c.waitText;
+  const std::vector<std::string>& screenShown = *shown;
+  // The progress strip (rows 1 to 3) is the job's own; the file list around
+  // it and the dialogue is as it was.
+  for (int r = 0; r < 25; ++r)
+    for (int col = 0; col < 80; ++col) {
+      const bool inWindow = (r >= c.top && r <= c.bottom && col >= c.left && col <= c.right) ||
+                            (r >= c.boxTop && r <= c.boxBottom && col >= c.boxLeft && col <= c.boxRight);
+      const bool onStrip = r >= 1 && r <= 3 && col >= 1 && col <= 78;
+      if (!inWindow && !onStrip) {
+        EXPECT_EQ(screenShown[r][col], before[r][col]) << "row " << r << " col " << col;
+      }
+    }
+  std::string cause;
+  for (int r = c.causeRow; r < c.causeRow + c.causeRows; ++r) {
+    const std::string row = screenShown[r].substr(c.causeCol, c.causeWidth);
+    EXPECT_EQ(screenShown[r][c.causeCol + c.causeWidth], ' ') << screenShown[r];  // its margin
+    cause += row.substr(0, row.find_last_not_of(' ') + 1) + " ";
+  }
+  if (c.boxTop != c.top) {
+    EXPECT_EQ(screenShown[c.boxBottom][c.boxLeft], '\xC8') << screenShown[c.boxBottom];  // framed
+  }
+  expectCutCause(cause);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogues, LongCause, ::testing::ValuesIn(longCauseCases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(PrinterWait, AJobIntoAFileNamesTheFileUntilTheNextKey) {
   printA("short\r\n");
@@ -236,7 +312,7 @@ namespace {
 struct LoneFormFeedCase {
   const char* name;
   const char* setting;
-  const char* cause;  // on row 20, or nullptr for none
+  const char* cause;  // in the box under the notice
 };
 
 const LoneFormFeedCase loneFormFeedCases[] = {
@@ -256,8 +332,35 @@ TEST_P(LoneFormFeed, NeverHoldsTheMenuAndSaysWhyItFailed) {
   engine.showPrintMenu();
   EXPECT_LT(msBetween(start, Clock::now()), 2000.0);
   EXPECT_TRUE(firstShown(18, "Form Feed sent!", start));
-  EXPECT_TRUE(firstShown(20, c.cause, start)) << c.cause;
+  EXPECT_TRUE(firstShown(21, c.cause, start)) << c.cause;
   EXPECT_TRUE(processGroupGone(printer.commandPid()) || printer.commandPid() < 0);
+}
+
+TEST_F(PrinterWait, ALoneFormFeedsLongCauseStaysInItsBox) {
+  printInto(std::string("|cat >/dev/null; echo '") + longCause + "' >&2; exit 1");
+  showList({"A.TXT"});
+  keys({asciiKey('f'), asciiKey('x'), keys::esc});
+  engine.showPrintMenu();
+  ASSERT_FALSE(snapshots.empty());
+  const std::vector<std::string>& menu = snapshots.front();  // the menu, before F
+  const auto shown = std::find_if(console.presented.begin(), console.presented.end(),
+                                  [](const auto& rows) { return rows[18].find("Form Feed sent!") != std::string::npos; });
+  ASSERT_NE(shown, console.presented.end());
+  const std::vector<std::string>& notice = *shown;
+  // The notice (rows 17 to 19) and the cause's framed box under it (rows
+  // 20 to 23, columns 22 to 79); the menu all around as it was.
+  for (int r = 0; r < 25; ++r)
+    for (int col = 0; col < 80; ++col) {
+      const bool inNotice = r >= 17 && r <= 19 && col >= 22 && col <= 40;
+      const bool inBox = r >= 20 && r <= 23 && col >= 22;
+      if (!inNotice && !inBox) {
+        EXPECT_EQ(notice[r][col], menu[r][col]) << "row " << r << " col " << col;
+      }
+    }
+  EXPECT_EQ(notice[23][22], '\xC8') << notice[23];
+  std::string first = notice[21].substr(24, 54);
+  first.erase(first.find_last_not_of(' ') + 1);
+  expectCutCause(first + " " + notice[22].substr(24, 54));
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, LoneFormFeed, ::testing::ValuesIn(loneFormFeedCases),
