@@ -19,7 +19,9 @@ PageCounter::PageCounter(const SettingsBlock& settings)
 void PageCounter::add(const uint8_t* bytes, size_t count) {
   std::array<PageLayout::Rules, modes> rules;
   for (size_t m = 0; m < modes; ++m) rules[m] = layouts_[m].rulesFor(static_cast<uint8_t>(m));
-  PageLayout::DiscardSink sink;
+  std::array<PageLayout::Counters, modes> counters;
+  for (size_t m = 0; m < modes; ++m) counters[m] = layouts_[m].counters();
+  DiscardSink sink;
   size_t done = 0;
   while (done < count) {
     const TranslatedBlock block(bytes + done, count - done, rules[0].translation);
@@ -34,17 +36,18 @@ void PageCounter::add(const uint8_t* bytes, size_t count) {
         for (size_t m = 0; m < modes; ++m)
           for (size_t taken = 0; taken < run.length;)
             taken += layouts_[m].takePlain(rules[m], from + i + taken, run.length - taken, run.endsBlankRun, sink,
-                                            run.length - taken);
+                                            run.length - taken, counters[m]);
         i += run.length;
       }
       if (i < length) {
         const uint8_t control = from[i++];
 #pragma GCC unroll 4
-        for (size_t m = 0; m < modes; ++m) layouts_[m].takeControl(rules[m], control, sink);
+        for (size_t m = 0; m < modes; ++m) layouts_[m].takeControl(rules[m], control, sink, counters[m]);
       }
     }
     done += length;
   }
+  for (size_t m = 0; m < modes; ++m) layouts_[m].keep(counters[m]);
 }
 
 }  // namespace kf
