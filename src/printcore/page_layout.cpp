@@ -84,8 +84,12 @@ size_t PageLayout::handleBlock(const uint8_t* bytes, size_t count) {
 }
 
 template <class Sink>
-size_t PageLayout::takeUntilPageBreak(const Rules& rules, const uint8_t* bytes, size_t count, Sink& sink,
-                                      Counters& c) {
+size_t PageLayout::takeUntilPageBreak(const Rules& rulesGiven, const uint8_t* bytes, size_t count, Sink& sink,
+                                      Counters& counters) {
+  // Copies that no pointer reaches: the bytes written into the printer's
+  // buffer cannot change them, so they stay in registers.
+  const Rules rules = rulesGiven;
+  Counters c = counters;
   c.pageBroke = false;
   size_t i = 0;
   while (i < count && sink.ensure(lineRoom)) {
@@ -109,6 +113,7 @@ size_t PageLayout::takeUntilPageBreak(const Rules& rules, const uint8_t* bytes, 
     }
     if (c.pageBroke) break;
   }
+  counters = c;
   return i;
 }
 

@@ -94,18 +94,29 @@ class PageLayout {
     lineNumberBytes_ = c.lineNumberText;
   }
 
-  Rules rulesFor(uint8_t mode) const {
+  // What the rules take from the settings, whatever the mode.
+  struct RuleSettings {
+    bool filterOn = false, numbered = false;
+    uint16_t pageLength = 0, marginLines = 0;
+    const std::array<uint8_t, 256>* translation = nullptr;
+  };
+  RuleSettings ruleSettings() const {
+    return {settings_.filterOn == 1, !counting() && settings_.lineNumbersOn == 1, settings_.pageLength,
+            settings_.pageMarginLines, settings_.userBoxSet == 1 ? &translation_ : nullptr};
+  }
+  // Inlined where the mode is known, its tests fold.
+  static Rules rulesOf(const RuleSettings& s, uint8_t mode) {
     Rules r;
     r.mode = mode;
-    r.filter = mode != 0 && settings_.filterOn == 1;
+    r.filter = mode != 0 && s.filterOn;
     r.blankRuns = limitsBlankLines(mode);
     r.blankLimit = blankLineLimit(mode);
-    r.numbered = !counting() && settings_.lineNumbersOn == 1;
-    r.linesPerPage =
-        mode == 0 ? settings_.pageLength : static_cast<uint16_t>(settings_.pageLength - settings_.pageMarginLines);
-    r.translation = settings_.userBoxSet == 1 ? &translation_ : nullptr;
+    r.numbered = s.numbered;
+    r.linesPerPage = mode == 0 ? s.pageLength : static_cast<uint16_t>(s.pageLength - s.marginLines);
+    r.translation = s.translation;
     return r;
   }
+  Rules rulesFor(uint8_t mode) const { return rulesOf(ruleSettings(), mode); }
   // More than one byte: scanned for runs of plain bytes, translated first
   // when the frame characters are.
   [[gnu::noinline]] size_t handleBlock(const uint8_t* bytes, size_t count);
@@ -136,9 +147,10 @@ class PageLayout {
   [[gnu::always_inline]] void takeByte(const Rules& rules, uint8_t byte, Sink& sink, Counters& c);
   template <class Sink>
   [[gnu::always_inline]] bool lineEnd(const Rules& rules, Sink& sink, Counters& c);
-  // A page break with the counters in the job's record.
+  // A page break with the counters in the job's record. Inlined, so that
+  // the counters' address is never taken and they stay in registers.
   template <class Sink>
-  bool breakPage(Sink& sink, Counters& c);
+  [[gnu::always_inline]] bool breakPage(Sink& sink, Counters& c);
   bool breakPage();
   void sendLineNumber();
   static uint64_t nextLineNumberText(Counters& c);
@@ -244,7 +256,7 @@ inline bool PageLayout::lineEnd(const Rules& rules, Sink& sink, Counters& c) {
 }
 
 template <class Sink>
-bool PageLayout::breakPage(Sink& sink, Counters& c) {
+inline bool PageLayout::breakPage(Sink& sink, Counters& c) {
   sink.release();
   keep(c);
   const bool goOn = breakPage();
