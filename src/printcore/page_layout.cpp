@@ -31,15 +31,15 @@ void PageLayout::beforeFirstByte() {
     sendLineNumber();
 }
 
-template <class Sink>
-bool PageLayout::takeControlOutOfLine(const Rules& rules, uint8_t byte, Sink& sink, Counters& c) {
+template <class Sink, class C>
+bool PageLayout::takeControlOutOfLine(const Rules& rules, uint8_t byte, Sink& sink, C& c) {
   return takeControl(rules, byte, sink, c);
 }
 
 size_t PageLayout::handleByte(uint8_t byte) {
   job_.lastFileByte = byte;
   if (rules_.translation) byte = (*rules_.translation)[byte];
-  Counters c = counters();
+  RecordCounters c{*this};
   if (output_ && !job_.skippingPages) {
     ByteSink sink{*output_};
     takeByte(rules_, byte, sink, c);
@@ -47,7 +47,6 @@ size_t PageLayout::handleByte(uint8_t byte) {
     DiscardSink sink;
     takeByte(rules_, byte, sink, c);
   }
-  keep(c);
   return 1;  // taken also when the job ends on it, as the last byte of a block is
 }
 
@@ -96,7 +95,7 @@ size_t PageLayout::takeUntilPageBreak(const Rules& rulesGiven, const uint8_t* by
     if (isPlainByte(bytes[i])) {
       // Up to the byte that ends the line: the rest starts a new line,
       // perhaps on a new page.
-      const PlainRun run = scanPlainRun<Sink::placesScan>(bytes + i, count - i, lastCountedColumn + 1u - c.column,
+      const PlainRun run = scanPlainRun<Sink::placesScan>(bytes + i, count - i, lastCountedColumn + 1u - c.column(),
                                                           sink.scanTarget());
       i += takePlain<Sink, Sink::placesScan>(rules, bytes + i, run.length, run.endsBlankRun, sink, count - i, c);
       if (c.pageBroke || c.jobEnded || i == count) break;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "printcore/byte_rules.h"
 #include "printcore/layout_sinks.h"
@@ -68,14 +69,33 @@ class PageLayout {
   // them be read again. Taken from the record before, and given back after,
   // anything that reads or writes it there (a page break, the end).
   struct Counters {
-    uint8_t column;
-    uint16_t pageLines;
-    uint8_t blankRun;
-    uint16_t lineNumber;
-    uint16_t lineNumberShown;  // the number lineNumberText holds
-    uint64_t lineNumberText;   // see lineNumberLength
-    bool pageBroke;            // the last line end broke the page
-    bool jobEnded;             // ... and the job ends with it
+    uint8_t columnCount;
+    uint16_t pageLineCount;
+    uint8_t blankLineRun;
+    uint16_t nextLineNumber;
+    uint16_t lineNumberShownNow;  // the number lineNumberTextNow holds
+    uint64_t lineNumberTextNow;   // see lineNumberLength
+    bool pageBroke;               // the last line end broke the page
+    bool jobEnded;                // ... and the job ends with it
+    uint8_t& column() { return columnCount; }
+    uint16_t& pageLines() { return pageLineCount; }
+    uint8_t& blankRun() { return blankLineRun; }
+    uint16_t& lineNumber() { return nextLineNumber; }
+    uint16_t& lineNumberShown() { return lineNumberShownNow; }
+    uint64_t& lineNumberText() { return lineNumberTextNow; }
+  };
+  // The same counters where they are kept, for the byte at a time: one
+  // byte is not worth taking them into locals and back.
+  struct RecordCounters {
+    PageLayout& layout;
+    bool pageBroke = false;
+    bool jobEnded = false;
+    uint8_t& column() { return layout.job_.columnCount; }
+    uint16_t& pageLines() { return layout.job_.pageLineCount; }
+    uint8_t& blankRun() { return layout.job_.blankLineRun; }
+    uint16_t& lineNumber() { return layout.job_.lineNumber; }
+    uint16_t& lineNumberShown() { return layout.lineNumberShown_; }
+    uint64_t& lineNumberText() { return layout.lineNumberBytes_; }
   };
   // Bytes the rules may write for one plain run and the control byte after
   // it: 81 columns, a block copy's overreach, the byte, a line number.
@@ -86,12 +106,12 @@ class PageLayout {
             lineNumberShown_, lineNumberBytes_, false, false};
   }
   void keep(const Counters& c) {
-    job_.columnCount = c.column;
-    job_.pageLineCount = c.pageLines;
-    job_.blankLineRun = c.blankRun;
-    job_.lineNumber = c.lineNumber;
-    lineNumberShown_ = c.lineNumberShown;
-    lineNumberBytes_ = c.lineNumberText;
+    job_.columnCount = c.columnCount;
+    job_.pageLineCount = c.pageLineCount;
+    job_.blankLineRun = c.blankLineRun;
+    job_.lineNumber = c.nextLineNumber;
+    lineNumberShown_ = c.lineNumberShownNow;
+    lineNumberBytes_ = c.lineNumberTextNow;
   }
 
   // What the rules take from the settings, whatever the mode.
@@ -132,28 +152,29 @@ class PageLayout {
   // Inlined: the screen job's byte at a time comes down to a few stores.
   // `readable`: the bytes from `bytes` on that may be read (at least count).
   // `placed`: the sink holds the bytes already (see RoomSink).
-  template <class Sink, bool placed = false>
+  template <class Sink, bool placed = false, class C>
   [[gnu::always_inline]] size_t takePlain(const Rules& rules, const uint8_t* bytes, size_t count, bool endsBlankRun,
-                                          Sink& sink, size_t readable, Counters& c);
+                                          Sink& sink, size_t readable, C& c);
   // A control byte (below 32, not a TAB). False when the job ends here.
-  template <class Sink>
-  [[gnu::always_inline]] bool takeControl(const Rules& rules, uint8_t byte, Sink& sink, Counters& c);
+  template <class Sink, class C>
+  [[gnu::always_inline]] bool takeControl(const Rules& rules, uint8_t byte, Sink& sink, C& c);
   // The same, for the byte at a time, where controls are rare: kept out of
   // its path.
-  template <class Sink>
-  [[gnu::noinline]] bool takeControlOutOfLine(const Rules& rules, uint8_t byte, Sink& sink, Counters& c);
+  template <class Sink, class C>
+  [[gnu::noinline]] bool takeControlOutOfLine(const Rules& rules, uint8_t byte, Sink& sink, C& c);
   // One byte of either kind.
-  template <class Sink>
-  [[gnu::always_inline]] void takeByte(const Rules& rules, uint8_t byte, Sink& sink, Counters& c);
-  template <class Sink>
-  [[gnu::always_inline]] bool lineEnd(const Rules& rules, Sink& sink, Counters& c);
+  template <class Sink, class C>
+  [[gnu::always_inline]] void takeByte(const Rules& rules, uint8_t byte, Sink& sink, C& c);
+  template <class Sink, class C>
+  [[gnu::always_inline]] bool lineEnd(const Rules& rules, Sink& sink, C& c);
   // A page break with the counters in the job's record. Inlined, so that
   // the counters' address is never taken and they stay in registers.
-  template <class Sink>
-  [[gnu::always_inline]] bool breakPage(Sink& sink, Counters& c);
+  template <class Sink, class C>
+  [[gnu::always_inline]] bool breakPage(Sink& sink, C& c);
   bool breakPage();
   void sendLineNumber();
-  static uint64_t nextLineNumberText(Counters& c);
+  template <class C>
+  static uint64_t nextLineNumberText(C& c);
   // CR, the number in five columns with blanks for leading zeros, a space.
   static void formatLineNumber(uint16_t lineNumber, uint8_t* to);
 
@@ -170,14 +191,14 @@ class PageLayout {
   uint64_t lineNumberBytes_ = 0;
 };
 
-template <class Sink, bool placed>
+template <class Sink, bool placed, class C>
 inline size_t PageLayout::takePlain(const Rules& rules, const uint8_t* bytes, size_t count, bool endsBlankRun,
-                                     Sink& sink, size_t readable, Counters& c) {
-  if (rules.blankRuns && endsBlankRun && count > 0) c.blankRun = 0;
+                                     Sink& sink, size_t readable, C& c) {
+  if (rules.blankRuns && endsBlankRun && count > 0) c.blankRun() = 0;
   c.pageBroke = false;
   size_t taken = 0;
   while (taken < count) {
-    const size_t room = lastCountedColumn + 1u - c.column;
+    const size_t room = lastCountedColumn + 1u - c.column();
     const size_t piece = count - taken < room ? count - taken : room;
     if constexpr (placed)
       sink.placed(piece);
@@ -185,11 +206,11 @@ inline size_t PageLayout::takePlain(const Rules& rules, const uint8_t* bytes, si
       sink.plain(bytes + taken, piece, readable - taken);
     taken += piece;
     if (piece < room) {
-      c.column = static_cast<uint8_t>(c.column + piece);
+      c.column() = static_cast<uint8_t>(c.column() + piece);
       break;
     }
     // The 81st column ends the line.
-    c.column = 0;
+    c.column() = 0;
     if (!lineEnd(rules, sink, c)) {
       c.jobEnded = true;
       break;
@@ -199,88 +220,89 @@ inline size_t PageLayout::takePlain(const Rules& rules, const uint8_t* bytes, si
   return taken;
 }
 
-template <class Sink>
-inline void PageLayout::takeByte(const Rules& rules, uint8_t byte, Sink& sink, Counters& c) {
+template <class Sink, class C>
+inline void PageLayout::takeByte(const Rules& rules, uint8_t byte, Sink& sink, C& c) {
   if (isPlainByte(byte))
     takePlain(rules, &byte, 1, byte != printByte::space, sink, 1, c);
   else
     takeControlOutOfLine(rules, byte, sink, c);
 }
 
-template <class Sink>
-inline bool PageLayout::takeControl(const Rules& rules, uint8_t byte, Sink& sink, Counters& c) {
+template <class Sink, class C>
+inline bool PageLayout::takeControl(const Rules& rules, uint8_t byte, Sink& sink, C& c) {
   if (rules.mode == 0 && byte == printByte::formFeed) {
-    c.pageLines = 0;
-    c.column = 0;
+    c.pageLines() = 0;
+    c.column() = 0;
     sink.control(byte);
     return breakPage(sink, c);
   }
   if (rules.filter && isFilteredControl(byte)) return true;
   if (rules.blankRuns) {
     if (byte == printByte::lineFeed) {
-      c.column = 0;
-      if (c.blankRun < 255) ++c.blankRun;
-      if (c.blankRun > rules.blankLimit) return true;
+      c.column() = 0;
+      if (c.blankRun() < 255) ++c.blankRun();
+      if (c.blankRun() > rules.blankLimit) return true;
     } else if (byte != printByte::carriageReturn) {
-      c.blankRun = 0;
+      c.blankRun() = 0;
     }
   }
   // A carriage return at the start of a line would only print nothing.
-  if (c.column != 0 || byte != printByte::carriageReturn) sink.control(byte);
+  if (c.column() != 0 || byte != printByte::carriageReturn) sink.control(byte);
   if (byte == printByte::lineFeed && rules.numbered) {
     // Pages before the start page are not sent: only counted.
     if constexpr (Sink::keeps)
       sink.lineNumber(nextLineNumberText(c));
     else
-      ++c.lineNumber;
+      ++c.lineNumber();
   }
   bool endsLine = byte == printByte::lineFeed;
-  if (++c.column > lastCountedColumn) endsLine = true;
+  if (++c.column() > lastCountedColumn) endsLine = true;
   if (endsLine) {
-    c.column = 0;
+    c.column() = 0;
     if (!lineEnd(rules, sink, c)) return false;
   }
   if (byte == printByte::formFeed && rules.mode == 1) {
-    c.pageLines = 0;
+    c.pageLines() = 0;
     return breakPage(sink, c);
   }
   return true;
 }
 
-template <class Sink>
-inline bool PageLayout::lineEnd(const Rules& rules, Sink& sink, Counters& c) {
-  ++c.pageLines;
-  if (c.pageLines < rules.linesPerPage) return true;
-  c.pageLines = 0;
+template <class Sink, class C>
+inline bool PageLayout::lineEnd(const Rules& rules, Sink& sink, C& c) {
+  ++c.pageLines();
+  if (c.pageLines() < rules.linesPerPage) return true;
+  c.pageLines() = 0;
   return breakPage(sink, c);
 }
 
-template <class Sink>
-inline bool PageLayout::breakPage(Sink& sink, Counters& c) {
+template <class Sink, class C>
+inline bool PageLayout::breakPage(Sink& sink, C& c) {
   sink.release();
-  keep(c);
+  if constexpr (std::is_same_v<C, Counters>) keep(c);
   const bool goOn = breakPage();
-  c = counters();
+  if constexpr (std::is_same_v<C, Counters>) c = counters();
   c.pageBroke = true;
   return goOn;
 }
 
 static_assert(std::endian::native == std::endian::little, "line number bytes are kept in a little-endian word");
 
-inline uint64_t PageLayout::nextLineNumberText(Counters& c) {
-  const uint16_t number = c.lineNumber++;
+template <class C>
+inline uint64_t PageLayout::nextLineNumberText(C& c) {
+  const uint16_t number = c.lineNumber()++;
   // Mostly the number after the last one: only the units digit changes.
   constexpr unsigned unitsShift = 5 * 8;
-  if (number == static_cast<uint16_t>(c.lineNumberShown + 1) && number != 0 &&
-      (c.lineNumberText >> unitsShift & 0xFF) != '9') {
-    c.lineNumberText += uint64_t{1} << unitsShift;
+  if (number == static_cast<uint16_t>(c.lineNumberShown() + 1) && number != 0 &&
+      (c.lineNumberText() >> unitsShift & 0xFF) != '9') {
+    c.lineNumberText() += uint64_t{1} << unitsShift;
   } else {
     uint8_t bytes[8] = {};
     formatLineNumber(number, bytes);
-    std::memcpy(&c.lineNumberText, bytes, sizeof bytes);
+    std::memcpy(&c.lineNumberText(), bytes, sizeof bytes);
   }
-  c.lineNumberShown = number;
-  return c.lineNumberText;
+  c.lineNumberShown() = number;
+  return c.lineNumberText();
 }
 
 }  // namespace kf
