@@ -97,6 +97,7 @@ class PageLayout {
     uint16_t& lineNumberShown() { return layout.lineNumberShown_; }
     uint64_t& lineNumberText() { return layout.lineNumberBytes_; }
   };
+  // The rules below take either kind as `C`.
   // Bytes the rules may write for one plain run and the control byte after
   // it: 81 columns, a block copy's overreach, the byte, a line number.
   static constexpr size_t lineRoom = 128;
