@@ -38,8 +38,10 @@ struct PlainRun {
 
 // The plain bytes from `from` on: at most `limit` of the `available` there
 // (the scan may look at all of `available`, so that it goes sixteen at a
-// time up to the limit).
-inline PlainRun scanPlainRun(const uint8_t* from, size_t available, size_t limit) {
+// time up to the limit). With `copy`, they are also written to `to` as they
+// are scanned, which must have room for `limit` rounded up to sixteen.
+template <bool copy>
+inline PlainRun scanPlainRun(const uint8_t* from, size_t available, size_t limit, uint8_t* to) {
   if (limit > available) limit = available;
   size_t n = 0;
   unsigned notSpace = 0;
@@ -47,6 +49,7 @@ inline PlainRun scanPlainRun(const uint8_t* from, size_t available, size_t limit
   const __m128i controlLimit = _mm_set1_epi8(31), spaces = _mm_set1_epi8(' '), tabs = _mm_set1_epi8(printByte::tab);
   while (n < limit && n + 16 <= available) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n));
+    if constexpr (copy) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n), v);
     const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, controlLimit), v);
     unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(v, tabs), control)));
     const size_t left = limit - n;
@@ -62,10 +65,15 @@ inline PlainRun scanPlainRun(const uint8_t* from, size_t available, size_t limit
   }
 #endif
   while (n < limit && isPlainByte(from[n])) {
+    if constexpr (copy) to[n] = from[n];
     notSpace |= from[n] != printByte::space;
     ++n;
   }
   return {n, notSpace != 0};
+}
+
+inline PlainRun scanPlainRun(const uint8_t* from, size_t available, size_t limit) {
+  return scanPlainRun<false>(from, available, limit, nullptr);
 }
 
 // The frame translation of the user-defined box set over a block, through a

@@ -1,5 +1,7 @@
 #include "printcore/page_count.h"
 
+#include <utility>
+
 namespace kf {
 
 PageCounter::PageCounter(const SettingsBlock& settings)
@@ -17,12 +19,21 @@ PageCounter::PageCounter(const SettingsBlock& settings)
 }
 
 void PageCounter::add(const uint8_t* bytes, size_t count) {
-  std::array<PageLayout::Rules, modes> rules;
-  for (size_t m = 0; m < modes; ++m) rules[m] = layouts_[m].rulesFor(static_cast<uint8_t>(m));
-  PageLayout::DiscardSink sink;
+  // The settings are the same for every mode (the layouts share them).
+  const PageLayout::RuleSettings ruleSettings = layouts_[0].ruleSettings();
+  std::array<PageLayout::Counters, modes> counters;
+  for (size_t m = 0; m < modes; ++m) counters[m] = layouts_[m].counters();
+  // The body once for each mode, the mode a constant in each, so that the
+  // rules come down to that mode's tests.
+  const auto eachMode = [](auto&& body) __attribute__((always_inline)) {
+    [&]<size_t... mode>(std::index_sequence<mode...>) __attribute__((always_inline)) {
+      (body(std::integral_constant<uint8_t, mode>{}), ...);
+    }(std::make_index_sequence<modes>{});
+  };
+  DiscardSink sink;
   size_t done = 0;
   while (done < count) {
-    const TranslatedBlock block(bytes + done, count - done, rules[0].translation);
+    const TranslatedBlock block(bytes + done, count - done, ruleSettings.translation);
     const uint8_t* from = block.bytes();
     const size_t length = block.length();
     size_t i = 0;
@@ -30,21 +41,31 @@ void PageCounter::add(const uint8_t* bytes, size_t count) {
       // One scan for all four modes: a plain byte is plain in every one.
       const PlainRun run = scanPlainRun(from + i, length - i, length - i);
       if (run.length > 0) {
-#pragma GCC unroll 4
-        for (size_t m = 0; m < modes; ++m)
+        eachMode([&](auto mode) __attribute__((always_inline)) {
+          const PageLayout::Rules rules = PageLayout::rulesOf(ruleSettings, mode);
           for (size_t taken = 0; taken < run.length;)
-            taken += layouts_[m].takePlain(rules[m], from + i + taken, run.length - taken, run.endsBlankRun, sink,
-                                            run.length - taken);
+            taken += layouts_[mode].takePlain(rules, from + i + taken, run.length - taken, run.endsBlankRun, sink,
+                                               run.length - taken, counters[mode]);
+        });
         i += run.length;
       }
       if (i < length) {
         const uint8_t control = from[i++];
-#pragma GCC unroll 4
-        for (size_t m = 0; m < modes; ++m) layouts_[m].takeControl(rules[m], control, sink);
+        // The line feed by itself, so that its rules come down to its own few tests.
+        const auto take = [&](uint8_t byte) __attribute__((always_inline)) {
+          eachMode([&](auto mode) __attribute__((always_inline)) {
+            layouts_[mode].takeControl(PageLayout::rulesOf(ruleSettings, mode), byte, sink, counters[mode]);
+          });
+        };
+        if (control == printByte::lineFeed)
+          take(printByte::lineFeed);
+        else
+          take(control);
       }
     }
     done += length;
   }
+  for (size_t m = 0; m < modes; ++m) layouts_[m].keep(counters[m]);
 }
 
 }  // namespace kf

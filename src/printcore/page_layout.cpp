@@ -8,42 +8,6 @@
 
 namespace kf {
 
-// Straight into the printer's buffer; byte by byte once the printer has
-// failed, so that the fault state is that of the last byte.
-struct PageLayout::PrinterSink {
-  PrinterOutput& output;
-  // `readable`: how many bytes from `bytes` may be read (at least count).
-  void put(const uint8_t* bytes, size_t count, size_t readable) {
-    if (count <= 1) {
-      if (count == 1) put(*bytes);
-      return;
-    }
-    constexpr size_t block = 16;
-    const size_t blocks = (count + block - 1) / block * block;
-    if (uint8_t* to = output.device().reserve(blocks)) {
-#if defined(__SSE2__)
-      if (readable >= blocks) {
-        // Whole blocks, not a call: the few bytes beyond the run are read
-        // from the same buffer and written into the reserved room only.
-        for (size_t i = 0; i < blocks; i += block)
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
-                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
-      } else {
-        std::memcpy(to, bytes, count);
-      }
-#else
-      std::memcpy(to, bytes, count);
-#endif
-      output.device().commit(count);
-      output.printerErrorCode = printerError::none;
-      output.printerNotReady = false;
-      return;
-    }
-    for (size_t i = 0; i < count; ++i) output.sendPrinterByte(bytes[i]);
-  }
-  void put(uint8_t byte) { output.sendPrinterByte(byte); }
-};
-
 PageLayout::PageLayout(PrintJob& job, SettingsBlock& settings, PrinterOutput* output, const bool& formFeedsOff)
     : job_(job), settings_(settings), output_(output), formFeedsOff_(formFeedsOff) {
   for (int b = 0; b < 256; ++b) translation_[b] = static_cast<uint8_t>(b);
@@ -67,68 +31,92 @@ void PageLayout::beforeFirstByte() {
     sendLineNumber();
 }
 
-template <class Sink>
-bool PageLayout::takeControlOutOfLine(const Rules& rules, uint8_t byte, Sink& sink) {
-  return takeControl(rules, byte, sink);
+template <class Sink, class C>
+bool PageLayout::takeControlOutOfLine(const Rules& rules, uint8_t byte, Sink& sink, C& c) {
+  return takeControl(rules, byte, sink, c);
 }
 
 size_t PageLayout::handleByte(uint8_t byte) {
   job_.lastFileByte = byte;
   if (rules_.translation) byte = (*rules_.translation)[byte];
+  RecordCounters c{*this};
   if (output_ && !job_.skippingPages) {
-    PrinterSink sink{*output_};
-    takeByte(rules_, byte, sink);
+    ByteSink sink{*output_};
+    takeByte(rules_, byte, sink, c);
   } else {
     DiscardSink sink;
-    takeByte(rules_, byte, sink);
+    takeByte(rules_, byte, sink, c);
   }
   return 1;  // taken also when the job ends on it, as the last byte of a block is
 }
 
 size_t PageLayout::handleBlock(const uint8_t* bytes, size_t count) {
-  const Rules& rules = rules_;
+  const Rules rules = rules_;
+  Counters c = counters();
+  bool printerFailed = false;
   size_t done = 0;
-  while (done < count && !jobEnded_) {
+  while (done < count && !c.jobEnded) {
     const TranslatedBlock block(bytes + done, count - done, rules.translation);
     size_t i = 0;
-    while (i < block.length() && !jobEnded_) {
+    while (i < block.length() && !c.jobEnded) {
       // The sink is chosen again after every page break: the start page
       // of a range may just have begun.
-      if (output_ && !job_.skippingPages) {
-        PrinterSink sink{*output_};
-        i += takeUntilPageBreak(rules, block.bytes() + i, block.length() - i, sink);
-      } else {
+      if (!output_ || job_.skippingPages) {
         DiscardSink sink;
-        i += takeUntilPageBreak(rules, block.bytes() + i, block.length() - i, sink);
+        i += takeUntilPageBreak(rules, block.bytes() + i, block.length() - i, sink, c);
+      } else if (!printerFailed) {
+        RoomSink sink(*output_);
+        i += takeUntilPageBreak(rules, block.bytes() + i, block.length() - i, sink, c);
+        // Stopped short of a page break or the end: there was no room.
+        printerFailed = !c.pageBroke && !c.jobEnded && i < block.length();
+      } else {
+        ByteSink sink{*output_};
+        i += takeUntilPageBreak(rules, block.bytes() + i, block.length() - i, sink, c);
       }
     }
     done += i;
   }
+  keep(c);
+  jobEnded_ = c.jobEnded;
   job_.lastFileByte = bytes[done - 1];
   return done;
 }
 
 template <class Sink>
-size_t PageLayout::takeUntilPageBreak(const Rules& rules, const uint8_t* bytes, size_t count, Sink& sink) {
-  pageBroke_ = false;
+size_t PageLayout::takeUntilPageBreak(const Rules& rulesGiven, const uint8_t* bytes, size_t count, Sink& sink,
+                                      Counters& counters) {
+  // Copies that no pointer reaches: the bytes written into the printer's
+  // buffer cannot change them, so they stay in registers.
+  const Rules rules = rulesGiven;
+  Counters c = counters;
+  c.pageBroke = false;
   size_t i = 0;
-  while (i < count) {
+  while (i < count && sink.ensure(lineRoom)) {
     if (isPlainByte(bytes[i])) {
       // Up to the byte that ends the line: the rest starts a new line,
       // perhaps on a new page.
-      const PlainRun run = scanPlainRun(bytes + i, count - i, lastCountedColumn + 1u - job_.columnCount);
-      i += takePlain(rules, bytes + i, run.length, run.endsBlankRun, sink, count - i);
-    } else if (!takeControl(rules, bytes[i++], sink)) {
-      jobEnded_ = true;
+      const PlainRun run = scanPlainRun<Sink::placesScan>(bytes + i, count - i, lastCountedColumn + 1u - c.column(),
+                                                          sink.scanTarget());
+      i += takePlain<Sink, Sink::placesScan>(rules, bytes + i, run.length, run.endsBlankRun, sink, count - i, c);
+      if (c.pageBroke || c.jobEnded || i == count) break;
+      if (isPlainByte(bytes[i])) continue;  // the line was full
+    }
+    // The control byte that ended the run, in the same room; the line feed
+    // by itself, so that its rules come down to its own few tests.
+    const uint8_t control = bytes[i++];
+    const bool goOn = control == printByte::lineFeed ? takeControl(rules, printByte::lineFeed, sink, c)
+                                                     : takeControl(rules, control, sink, c);
+    if (!goOn) {
+      c.jobEnded = true;
       break;
     }
-    if (pageBroke_ || jobEnded_) break;
+    if (c.pageBroke) break;
   }
+  counters = c;
   return i;
 }
 
 bool PageLayout::breakPage() {
-  pageBroke_ = true;
   if (counting()) {
     ++job_.pageNumber;
     if (display_) display_->showPage(job_.pageNumber);
@@ -157,14 +145,20 @@ void PageLayout::formatLineNumber(uint16_t lineNumber, uint8_t* to) {
   to[6] = printByte::space;
 }
 
-void PageLayout::sendLineNumberByBytes(uint64_t text) {
-  // The printer has failed: byte by byte, the digits by the character
-  // output, which reports nothing.
+void PageLayout::sendLineNumber() {
+  if (!output_) return;
+  Counters c = counters();
+  const uint64_t text = nextLineNumberText(c);
+  keep(c);
+  ByteSink{*output_}.lineNumber(text);
+}
+
+void sendLineNumberByBytes(PrinterOutput& output, uint64_t text) {
   uint8_t bytes[sizeof text];
   std::memcpy(bytes, &text, sizeof text);
-  output_->sendPrinterByte(bytes[0]);
-  for (size_t i = 1; i + 1 < lineNumberBytes; ++i) output_->sendCharacter(bytes[i]);
-  output_->sendPrinterByte(bytes[lineNumberBytes - 1]);
+  output.sendPrinterByte(bytes[0]);
+  for (size_t i = 1; i + 1 < lineNumberLength; ++i) output.sendCharacter(bytes[i]);
+  output.sendPrinterByte(bytes[lineNumberLength - 1]);
 }
 
 }  // namespace kf

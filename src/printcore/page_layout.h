@@ -9,8 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "printcore/byte_rules.h"
+#include "printcore/layout_sinks.h"
 #include "printcore/print_job_state.h"
 #include "printcore/printer_output.h"
 #include "settings/settings_block.h"
@@ -54,7 +56,7 @@ class PageLayout {
  private:
   friend class PageCounter;
 
-  // The settings the rules read, taken once for a block.
+  // The settings the rules read, taken once a file.
   struct Rules {
     uint8_t mode = 0;
     bool filter = false, blankRuns = false, numbered = false;
@@ -62,62 +64,120 @@ class PageLayout {
     uint16_t linesPerPage = 0;
     const std::array<uint8_t, 256>* translation = nullptr;
   };
-  // Where the bytes go: into the printer's buffer, or nowhere (counting,
-  // and pages before the start page).
-  struct PrinterSink;
-  struct DiscardSink {
-    void put(const uint8_t*, size_t, size_t) {}
-    void put(uint8_t) {}
+  // The counters the rules change, held in locals while bytes go through:
+  // in the job's record, every store into the printer's buffer would make
+  // them be read again. Taken from the record before, and given back after,
+  // anything that reads or writes it there (a page break, the end).
+  struct Counters {
+    uint8_t columnCount;
+    uint16_t pageLineCount;
+    uint8_t blankLineRun;
+    uint16_t nextLineNumber;
+    uint16_t lineNumberShownNow;  // the number lineNumberTextNow holds
+    uint64_t lineNumberTextNow;   // see lineNumberLength
+    bool pageBroke;               // the last line end broke the page
+    bool jobEnded;                // ... and the job ends with it
+    uint8_t& column() { return columnCount; }
+    uint16_t& pageLines() { return pageLineCount; }
+    uint8_t& blankRun() { return blankLineRun; }
+    uint16_t& lineNumber() { return nextLineNumber; }
+    uint16_t& lineNumberShown() { return lineNumberShownNow; }
+    uint64_t& lineNumberText() { return lineNumberTextNow; }
   };
+  // The same counters where they are kept, for the byte at a time: one
+  // byte is not worth taking them into locals and back.
+  struct RecordCounters {
+    PageLayout& layout;
+    bool pageBroke = false;
+    bool jobEnded = false;
+    uint8_t& column() { return layout.job_.columnCount; }
+    uint16_t& pageLines() { return layout.job_.pageLineCount; }
+    uint8_t& blankRun() { return layout.job_.blankLineRun; }
+    uint16_t& lineNumber() { return layout.job_.lineNumber; }
+    uint16_t& lineNumberShown() { return layout.lineNumberShown_; }
+    uint64_t& lineNumberText() { return layout.lineNumberBytes_; }
+  };
+  // The rules below take either kind as `C`.
+  // Bytes the rules may write for one plain run and the control byte after
+  // it: 81 columns, a block copy's overreach, the byte, a line number.
+  static constexpr size_t lineRoom = 128;
 
-  Rules rulesFor(uint8_t mode) const {
+  Counters counters() const {
+    return {job_.columnCount, job_.pageLineCount, job_.blankLineRun, job_.lineNumber,
+            lineNumberShown_, lineNumberBytes_, false, false};
+  }
+  void keep(const Counters& c) {
+    job_.columnCount = c.columnCount;
+    job_.pageLineCount = c.pageLineCount;
+    job_.blankLineRun = c.blankLineRun;
+    job_.lineNumber = c.nextLineNumber;
+    lineNumberShown_ = c.lineNumberShownNow;
+    lineNumberBytes_ = c.lineNumberTextNow;
+  }
+
+  // What the rules take from the settings, whatever the mode.
+  struct RuleSettings {
+    bool filterOn = false, numbered = false;
+    uint16_t pageLength = 0, marginLines = 0;
+    const std::array<uint8_t, 256>* translation = nullptr;
+  };
+  RuleSettings ruleSettings() const {
+    return {settings_.filterOn == 1, !counting() && settings_.lineNumbersOn == 1, settings_.pageLength,
+            settings_.pageMarginLines, settings_.userBoxSet == 1 ? &translation_ : nullptr};
+  }
+  // Inlined where the mode is known, its tests fold.
+  static Rules rulesOf(const RuleSettings& s, uint8_t mode) {
     Rules r;
     r.mode = mode;
-    r.filter = mode != 0 && settings_.filterOn == 1;
+    r.filter = mode != 0 && s.filterOn;
     r.blankRuns = limitsBlankLines(mode);
     r.blankLimit = blankLineLimit(mode);
-    r.numbered = !counting() && settings_.lineNumbersOn == 1;
-    r.linesPerPage =
-        mode == 0 ? settings_.pageLength : static_cast<uint16_t>(settings_.pageLength - settings_.pageMarginLines);
-    r.translation = settings_.userBoxSet == 1 ? &translation_ : nullptr;
+    r.numbered = s.numbered;
+    r.linesPerPage = mode == 0 ? s.pageLength : static_cast<uint16_t>(s.pageLength - s.marginLines);
+    r.translation = s.translation;
     return r;
   }
+  Rules rulesFor(uint8_t mode) const { return rulesOf(ruleSettings(), mode); }
   // More than one byte: scanned for runs of plain bytes, translated first
   // when the frame characters are.
   [[gnu::noinline]] size_t handleBlock(const uint8_t* bytes, size_t count);
   // The screen job's byte at a time: the same rules without the scan.
   size_t handleByte(uint8_t byte);
-  // Translated bytes up to the end of the block, the end of the job, or a
-  // page break (after which the sink may change).
+  // Translated bytes up to the end of the block, the end of the job, a page
+  // break (after which the sink may change) or a failed printer (after
+  // which the bytes go one by one).
   template <class Sink>
-  size_t takeUntilPageBreak(const Rules& rules, const uint8_t* bytes, size_t count, Sink& sink);
+  size_t takeUntilPageBreak(const Rules& rules, const uint8_t* bytes, size_t count, Sink& sink, Counters& c);
   // Plain bytes (see isPlainByte): the columns and the line ends they make.
   // Stops after a line end that breaks the page; returns how many were taken.
   // Inlined: the screen job's byte at a time comes down to a few stores.
   // `readable`: the bytes from `bytes` on that may be read (at least count).
-  template <class Sink>
+  // `placed`: the sink holds the bytes already (see RoomSink).
+  template <class Sink, bool placed = false, class C>
   [[gnu::always_inline]] size_t takePlain(const Rules& rules, const uint8_t* bytes, size_t count, bool endsBlankRun,
-                                          Sink& sink, size_t readable);
+                                          Sink& sink, size_t readable, C& c);
   // A control byte (below 32, not a TAB). False when the job ends here.
-  template <class Sink>
-  [[gnu::always_inline]] bool takeControl(const Rules& rules, uint8_t byte, Sink& sink);
+  template <class Sink, class C>
+  [[gnu::always_inline]] bool takeControl(const Rules& rules, uint8_t byte, Sink& sink, C& c);
   // The same, for the byte at a time, where controls are rare: kept out of
   // its path.
-  template <class Sink>
-  [[gnu::noinline]] bool takeControlOutOfLine(const Rules& rules, uint8_t byte, Sink& sink);
-  // One byte of either kind. False when the job ends here.
-  template <class Sink>
-  [[gnu::always_inline]] bool takeByte(const Rules& rules, uint8_t byte, Sink& sink);
-  bool lineEnd(const Rules& rules);
+  template <class Sink, class C>
+  [[gnu::noinline]] bool takeControlOutOfLine(const Rules& rules, uint8_t byte, Sink& sink, C& c);
+  // One byte of either kind.
+  template <class Sink, class C>
+  [[gnu::always_inline]] void takeByte(const Rules& rules, uint8_t byte, Sink& sink, C& c);
+  template <class Sink, class C>
+  [[gnu::always_inline]] bool lineEnd(const Rules& rules, Sink& sink, C& c);
+  // A page break with the counters in the job's record. Inlined, so that
+  // the counters' address is never taken and they stay in registers.
+  template <class Sink, class C>
+  [[gnu::always_inline]] bool breakPage(Sink& sink, C& c);
   bool breakPage();
   void sendLineNumber();
-  // The seven bytes of a line number (CR, five columns, space) in the low
-  // bytes of a word.
-  static constexpr size_t lineNumberBytes = 7;
-  uint64_t lineNumberText(uint16_t number);
+  template <class C>
+  static uint64_t nextLineNumberText(C& c);
   // CR, the number in five columns with blanks for leading zeros, a space.
   static void formatLineNumber(uint16_t lineNumber, uint8_t* to);
-  void sendLineNumberByBytes(uint64_t text);
 
   PrintJob& job_;
   SettingsBlock& settings_;
@@ -127,122 +187,123 @@ class PageLayout {
 
   std::array<uint8_t, 256> translation_{};
   Rules rules_;  // taken at beginFile
-  bool pageBroke_ = false;
   bool jobEnded_ = false;
   uint16_t lineNumberShown_ = 0;
   uint64_t lineNumberBytes_ = 0;
 };
 
-template <class Sink>
+template <class Sink, bool placed, class C>
 inline size_t PageLayout::takePlain(const Rules& rules, const uint8_t* bytes, size_t count, bool endsBlankRun,
-                                     Sink& sink, size_t readable) {
-  if (rules.blankRuns && endsBlankRun && count > 0) job_.blankLineRun = 0;
-  pageBroke_ = false;
+                                     Sink& sink, size_t readable, C& c) {
+  if (rules.blankRuns && endsBlankRun && count > 0) c.blankRun() = 0;
+  c.pageBroke = false;
   size_t taken = 0;
   while (taken < count) {
-    const size_t room = lastCountedColumn + 1u - job_.columnCount;
+    const size_t room = lastCountedColumn + 1u - c.column();
     const size_t piece = count - taken < room ? count - taken : room;
-    sink.put(bytes + taken, piece, readable - taken);
+    if constexpr (placed)
+      sink.placed(piece);
+    else
+      sink.plain(bytes + taken, piece, readable - taken);
     taken += piece;
     if (piece < room) {
-      job_.columnCount = static_cast<uint8_t>(job_.columnCount + piece);
+      c.column() = static_cast<uint8_t>(c.column() + piece);
       break;
     }
     // The 81st column ends the line.
-    job_.columnCount = 0;
-    if (!lineEnd(rules)) {
-      jobEnded_ = true;
+    c.column() = 0;
+    if (!lineEnd(rules, sink, c)) {
+      c.jobEnded = true;
       break;
     }
-    if (pageBroke_) break;
+    if (c.pageBroke) break;
   }
   return taken;
 }
 
-template <class Sink>
-inline bool PageLayout::takeByte(const Rules& rules, uint8_t byte, Sink& sink) {
-  if (!isPlainByte(byte)) return takeControlOutOfLine(rules, byte, sink);
-  takePlain(rules, &byte, 1, byte != printByte::space, sink, 1);
-  return !jobEnded_;
+template <class Sink, class C>
+inline void PageLayout::takeByte(const Rules& rules, uint8_t byte, Sink& sink, C& c) {
+  if (isPlainByte(byte))
+    takePlain(rules, &byte, 1, byte != printByte::space, sink, 1, c);
+  else
+    takeControlOutOfLine(rules, byte, sink, c);
 }
 
-template <class Sink>
-inline bool PageLayout::takeControl(const Rules& rules, uint8_t byte, Sink& sink) {
+template <class Sink, class C>
+inline bool PageLayout::takeControl(const Rules& rules, uint8_t byte, Sink& sink, C& c) {
   if (rules.mode == 0 && byte == printByte::formFeed) {
-    job_.pageLineCount = 0;
-    job_.columnCount = 0;
-    sink.put(byte);
-    return breakPage();
+    c.pageLines() = 0;
+    c.column() = 0;
+    sink.control(byte);
+    return breakPage(sink, c);
   }
   if (rules.filter && isFilteredControl(byte)) return true;
   if (rules.blankRuns) {
     if (byte == printByte::lineFeed) {
-      job_.columnCount = 0;
-      if (job_.blankLineRun < 255) ++job_.blankLineRun;
-      if (job_.blankLineRun > rules.blankLimit) return true;
+      c.column() = 0;
+      if (c.blankRun() < 255) ++c.blankRun();
+      if (c.blankRun() > rules.blankLimit) return true;
     } else if (byte != printByte::carriageReturn) {
-      job_.blankLineRun = 0;
+      c.blankRun() = 0;
     }
   }
   // A carriage return at the start of a line would only print nothing.
-  if (job_.columnCount != 0 || byte != printByte::carriageReturn) sink.put(byte);
+  if (c.column() != 0 || byte != printByte::carriageReturn) sink.control(byte);
   if (byte == printByte::lineFeed && rules.numbered) {
-    if (job_.skippingPages)
-      ++job_.lineNumber;
+    // Pages before the start page are not sent: only counted.
+    if constexpr (Sink::keeps)
+      sink.lineNumber(nextLineNumberText(c));
     else
-      sendLineNumber();
+      ++c.lineNumber();
   }
   bool endsLine = byte == printByte::lineFeed;
-  if (++job_.columnCount > lastCountedColumn) endsLine = true;
+  if (++c.column() > lastCountedColumn) endsLine = true;
   if (endsLine) {
-    job_.columnCount = 0;
-    if (!lineEnd(rules)) return false;
+    c.column() = 0;
+    if (!lineEnd(rules, sink, c)) return false;
   }
   if (byte == printByte::formFeed && rules.mode == 1) {
-    job_.pageLineCount = 0;
-    return breakPage();
+    c.pageLines() = 0;
+    return breakPage(sink, c);
   }
   return true;
 }
 
-inline bool PageLayout::lineEnd(const Rules& rules) {
-  ++job_.pageLineCount;
-  if (job_.pageLineCount < rules.linesPerPage) return true;
-  job_.pageLineCount = 0;
-  return breakPage();
+template <class Sink, class C>
+inline bool PageLayout::lineEnd(const Rules& rules, Sink& sink, C& c) {
+  ++c.pageLines();
+  if (c.pageLines() < rules.linesPerPage) return true;
+  c.pageLines() = 0;
+  return breakPage(sink, c);
+}
+
+template <class Sink, class C>
+inline bool PageLayout::breakPage(Sink& sink, C& c) {
+  sink.release();
+  if constexpr (std::is_same_v<C, Counters>) keep(c);
+  const bool goOn = breakPage();
+  if constexpr (std::is_same_v<C, Counters>) c = counters();
+  c.pageBroke = true;
+  return goOn;
 }
 
 static_assert(std::endian::native == std::endian::little, "line number bytes are kept in a little-endian word");
 
-inline uint64_t PageLayout::lineNumberText(uint16_t number) {
+template <class C>
+inline uint64_t PageLayout::nextLineNumberText(C& c) {
+  const uint16_t number = c.lineNumber()++;
   // Mostly the number after the last one: only the units digit changes.
   constexpr unsigned unitsShift = 5 * 8;
-  if (number == static_cast<uint16_t>(lineNumberShown_ + 1) && number != 0 &&
-      (lineNumberBytes_ >> unitsShift & 0xFF) != '9') {
-    lineNumberBytes_ += uint64_t{1} << unitsShift;
+  if (number == static_cast<uint16_t>(c.lineNumberShown() + 1) && number != 0 &&
+      (c.lineNumberText() >> unitsShift & 0xFF) != '9') {
+    c.lineNumberText() += uint64_t{1} << unitsShift;
   } else {
     uint8_t bytes[8] = {};
     formatLineNumber(number, bytes);
-    std::memcpy(&lineNumberBytes_, bytes, sizeof bytes);
+    std::memcpy(&c.lineNumberText(), bytes, sizeof bytes);
   }
-  lineNumberShown_ = number;
-  return lineNumberBytes_;
-}
-
-inline void PageLayout::sendLineNumber() {
-  if (!output_) return;
-  const uint64_t text = lineNumberText(job_.lineNumber++);
-  if (!job_.skippingPages) {
-    if (uint8_t* to = output_->device().reserve(sizeof text)) {
-      // Every byte is written: the fault state is that of a good byte.
-      std::memcpy(to, &text, sizeof text);  // the eighth byte is not committed
-      output_->device().commit(lineNumberBytes);
-      output_->printerErrorCode = printerError::none;
-      output_->printerNotReady = false;
-      return;
-    }
-  }
-  sendLineNumberByBytes(text);
+  c.lineNumberShown() = number;
+  return c.lineNumberText();
 }
 
 }  // namespace kf
