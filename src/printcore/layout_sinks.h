@@ -10,7 +10,11 @@
 // - ByteSink: byte by byte through the printer output, so that the fault
 //   state is that of the last byte (the screen job's byte at a time, and
 //   every byte once the printer has failed).
-// - DiscardSink: nothing (counting, and pages before the start page).
+// - DiscardSink: nothing (pages before the start page).
+// - CountingSink: nothing, and the same sink on every page (the page
+//   count), so a plain run need not stop at a page break.
+// A sink that `goesOverPages` is not changed by a page break, and the job
+// never ends at one.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,7 +36,7 @@ constexpr size_t lineNumberLength = 7;
 void sendLineNumberByBytes(PrinterOutput& output, uint64_t text);
 
 struct DiscardSink {
-  static constexpr bool keeps = false, placesScan = false;
+  static constexpr bool keeps = false, placesScan = false, goesOverPages = false;
   uint8_t* scanTarget() { return nullptr; }
   void placed(size_t) {}
   bool ensure(size_t) { return true; }
@@ -42,8 +46,12 @@ struct DiscardSink {
   void release() {}
 };
 
+struct CountingSink : DiscardSink {
+  static constexpr bool goesOverPages = true;
+};
+
 struct ByteSink {
-  static constexpr bool keeps = true, placesScan = false;
+  static constexpr bool keeps = true, placesScan = false, goesOverPages = false;
   uint8_t* scanTarget() { return nullptr; }
   void placed(size_t) {}
   PrinterOutput& output;
@@ -69,7 +77,7 @@ struct ByteSink {
 
 class RoomSink {
  public:
-  static constexpr bool keeps = true, placesScan = true;
+  static constexpr bool keeps = true, placesScan = true, goesOverPages = false;
   // Reserved at a time: the check for room comes once a line, the call
   // that reserves it once in many lines.
   static constexpr size_t reservation = 4096;

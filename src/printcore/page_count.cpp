@@ -30,7 +30,8 @@ void PageCounter::add(const uint8_t* bytes, size_t count) {
       (body(std::integral_constant<uint8_t, mode>{}), ...);
     }(std::make_index_sequence<modes>{});
   };
-  DiscardSink sink;
+  // The counting layouts' page breaks never end the job.
+  CountingSink sink;
   size_t done = 0;
   while (done < count) {
     const TranslatedBlock block(bytes + done, count - done, ruleSettings.translation);
@@ -43,9 +44,8 @@ void PageCounter::add(const uint8_t* bytes, size_t count) {
       if (run.length > 0) {
         eachMode([&](auto mode) __attribute__((always_inline)) {
           const PageLayout::Rules rules = PageLayout::rulesOf(ruleSettings, mode);
-          for (size_t taken = 0; taken < run.length;)
-            taken += layouts_[mode].takePlain(rules, from + i + taken, run.length - taken, run.endsBlankRun, sink,
-                                               run.length - taken, counters[mode]);
+          // The whole run in one step: a counting sink goes over page breaks.
+          layouts_[mode].takePlain(rules, from + i, run.length, run.endsBlankRun, sink, run.length, counters[mode]);
         });
         i += run.length;
       }

@@ -196,29 +196,34 @@ template <class Sink, bool placed, class C>
 inline size_t PageLayout::takePlain(const Rules& rules, const uint8_t* bytes, size_t count, bool endsBlankRun,
                                      Sink& sink, size_t readable, C& c) {
   if (rules.blankRuns && endsBlankRun && count > 0) c.blankRun() = 0;
-  c.pageBroke = false;
-  size_t taken = 0;
-  while (taken < count) {
-    const size_t room = lastCountedColumn + 1u - c.column();
-    const size_t piece = count - taken < room ? count - taken : room;
+  if constexpr (!Sink::goesOverPages) c.pageBroke = false;
+  const auto send = [&](size_t from, size_t piece) __attribute__((always_inline)) {
     if constexpr (placed)
       sink.placed(piece);
     else
-      sink.plain(bytes + taken, piece, readable - taken);
-    taken += piece;
-    if (piece < room) {
-      c.column() = static_cast<uint8_t>(c.column() + piece);
-      break;
-    }
-    // The 81st column ends the line.
+      sink.plain(bytes + from, piece, readable - from);
+  };
+  size_t taken = 0;
+  size_t room = lastCountedColumn + 1u - c.column();
+  // Each time the run reaches the 81st column, that column ends the line.
+  while (count - taken >= room) {
+    send(taken, room);
+    taken += room;
     c.column() = 0;
     if (!lineEnd(rules, sink, c)) {
       c.jobEnded = true;
-      break;
+      return taken;
     }
-    if (c.pageBroke) break;
+    if constexpr (!Sink::goesOverPages)
+      if (c.pageBroke) return taken;
+    room = lastCountedColumn + 1u;
   }
-  return taken;
+  // Mostly the whole run: it ends inside the line.
+  if (taken < count) {
+    send(taken, count - taken);
+    c.column() = static_cast<uint8_t>(c.column() + (count - taken));
+  }
+  return count;
 }
 
 template <class Sink, class C>
