@@ -203,8 +203,14 @@ inline size_t PageLayout::takePlain(const Rules& rules, const uint8_t* bytes, si
     else
       sink.plain(bytes + from, piece, readable - from);
   };
-  size_t taken = 0;
   size_t room = lastCountedColumn + 1u - c.column();
+  // Mostly the whole run ends inside the line.
+  if (count < room) {
+    send(0, count);
+    c.column() = static_cast<uint8_t>(c.column() + count);
+    return count;
+  }
+  size_t taken = 0;
   // Each time the run reaches the 81st column, that column ends the line.
   while (count - taken >= room) {
     send(taken, room);
@@ -218,7 +224,7 @@ inline size_t PageLayout::takePlain(const Rules& rules, const uint8_t* bytes, si
       if (c.pageBroke) return taken;
     room = lastCountedColumn + 1u;
   }
-  // Mostly the whole run: it ends inside the line.
+  // The rest of the run.
   if (taken < count) {
     send(taken, count - taken);
     c.column() = static_cast<uint8_t>(c.column() + (count - taken));
