@@ -7,13 +7,14 @@
 set -euo pipefail
 # The fonts of PDF pages: DejaVu Sans Mono, and for what it lacks a CJK
 # fallback and one with emoji and other symbols.
-program=(g++ cmake ninja-build pkg-config libncurses-dev libcairo2-dev libfontconfig-dev zlib1g-dev
+program=(g++ cmake ninja-build pkg-config libncurses-dev libharfbuzz-dev libfontconfig-dev zlib1g-dev
          fonts-dejavu-core fonts-droid-fallback fonts-symbola)
 # gtest, gmock and benchmark to build them; tmux for the end-to-end tests;
-# procps for kill; poppler-utils for pdftotext, pdfinfo and pdftoppm;
+# procps for kill; poppler-utils for pdftotext, pdfinfo and pdftoppm, and
+# qpdf to check the structure of the PDF files;
 # mandoc and groff-base to check the manual page; the spooler and its commands
 # (cupsd, lpadmin, lp, lpstat) for the print queue tests.
-tests=(libgtest-dev libgmock-dev libbenchmark-dev tmux procps poppler-utils mandoc groff-base
+tests=(libgtest-dev libgmock-dev libbenchmark-dev tmux procps poppler-utils qpdf mandoc groff-base
        cups cups-client cups-bsd cups-filters)
 sanitizers=(clang libclang-rt-dev)
 

@@ -1,10 +1,5 @@
 #include "pdf/pdf_pages.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <malloc.h>
-#include <zlib.h>
-
 #include <array>
 #include <cmath>
 #include <string>
@@ -12,279 +7,386 @@
 #include <vector>
 
 #include "pdf/fallback_fonts.h"
+#include "pdf/font_objects.h"
+#include "pdf/font_program.h"
+#include "pdf/pdf_file.h"
 
 namespace kf {
 
 namespace {
 
 constexpr const char* fontFamily = "DejaVu Sans Mono";
-constexpr float picaPitch = 7.2f;      // the width of a character at 10 per inch
+constexpr float picaPitch = 7.2f;  // the width of a character at 10 per inch
 constexpr float underlineDrop = 1.8f, underlineWidth = 0.6f;
-constexpr unsigned long noGlyph = ~0ul;
-constexpr int mallocKeepBytes = 32 << 20;
+// A bold made from the regular weight where no bold font is installed:
+// its outlines are stroked as well as filled, this wide.
+constexpr const char* madeBoldStroke = "0.35 w";
+// Pages are gathered under page-tree nodes of this many each, so that a
+// reader finds a page without scanning one list of them all.
+constexpr size_t pagesPerNode = 512;
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-// One weight of the font at one pitch, with its glyph numbers looked up
-// once per character.
-struct FontAtPitch {
-  cairo_scaled_font_t* font = nullptr;
-  std::array<unsigned long, 0x2600> common;  // Latin, Greek, box drawing and blocks
-  std::unordered_map<char32_t, unsigned long> rest;
-
-  FontAtPitch() { common.fill(unknown); }
-
-  unsigned long glyphOf(char32_t c) {
-    if (c < common.size()) {
-      if (common[c] == unknown) common[c] = lookUp(c);
-      return common[c];
-    }
-    auto found = rest.find(c);
-    if (found != rest.end()) return found->second;
-    return rest.emplace(c, lookUp(c)).first->second;
-  }
-
- private:
-  static constexpr unsigned long unknown = ~0ul - 1;
-
-  unsigned long lookUp(char32_t c) const {
-    std::string text;
-    appendUtf8(text, c);
-    cairo_glyph_t* list = nullptr;
-    int count = 0;
-    unsigned long index = noGlyph;
-    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, text.data(), static_cast<int>(text.size()), &list, &count,
-                                         nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
-        count == 1 && list[0].index != 0)  // glyph 0 stands for one the font lacks
-      index = list[0].index;
-    cairo_glyph_free(list);
-    return index;
-  }
+// How one struck character is drawn: which font, which of its glyphs, and
+// how wide its text matrix is, so that the glyph fills its cells.
+struct Drawn {
+  int font = -1;
+  uint32_t glyph = 0;
+  double advance = 0;   // in ems
+  double width = 0;     // horizontal scale of the text matrix
+  bool madeBold = false;
 };
+
+void appendReference(std::string& out, uint32_t number) {
+  appendNumber(out, uint64_t{number});
+  out += " 0 R";
+}
 
 }  // namespace
 
 struct PdfPages::Impl {
+  explicit Impl(PdfFile::Writer write) : file(std::move(write)) {}
+
+  PdfFile file;
   Paper paper;
   Placement place;
-  Writer write;
-  bool writeFailed = false;
-  cairo_surface_t* surface = nullptr;
-  cairo_t* cr = nullptr;
-  std::array<cairo_font_face_t*, 2> faces{};  // regular, bold
+  uint32_t catalog = 0, pageTree = 0, resources = 0, info = 0;
+
+  struct Font {
+    std::unique_ptr<FontProgram> program;
+    FontCodes codes;
+    uint32_t number = 0;  // its object, given when first used
+  };
+  std::vector<Font> fonts;
+  int regular = -1, bold = -1;  // bold is -1 where the regular one is made bold
   FallbackFonts fallback{fontFamily};
-  double fontSize = 12;  // em size at which one advance is a pica cell
-  // By face, pitch and squeeze; nodes stay put, so pointers to them last.
-  std::unordered_map<uint64_t, FontAtPitch> fonts;
-  FontAtPitch* lastFont = nullptr;
-  bool lastHeavy = false;
-  float lastPitch = 0, lastSqueeze = 0;
+  std::unordered_map<int, int> fallbackFont;  // fallback number to font, -1 when it does not load
+  double em = 12;  // the em size at which one advance of the regular font is a pica cell
 
-  // The run being gathered for one show call. The font's own character map
-  // tells a reader which character each glyph is, so the text stays text.
-  std::vector<cairo_glyph_t> glyphs;
+  std::unordered_map<uint64_t, std::string> outlines;  // by font and glyph
 
-  static cairo_status_t writeOut(void* closure, const unsigned char* data, unsigned int length) {
-    auto* self = static_cast<Impl*>(closure);
-    if (self->writeFailed || !self->write(data, length)) {
-      self->writeFailed = true;
-      return CAIRO_STATUS_WRITE_ERROR;
-    }
-    return CAIRO_STATUS_SUCCESS;
+  // The page tree: the node now filling, and those before it.
+  uint32_t node = 0;
+  std::vector<uint32_t> nodeKids, nodes;
+  uint64_t pageCount = 0;
+
+  std::string content;
+
+  int load(const FontFile& where) {
+    std::unique_ptr<FontProgram> program = FontProgram::load(where);
+    if (!program) return -1;
+    const unsigned glyphs = program->glyphCount();
+    fonts.push_back({std::move(program), FontCodes(glyphs), 0});
+    return static_cast<int>(fonts.size()) - 1;
   }
 
-  FontAtPitch& fontAt(cairo_font_face_t* face, float pitch, float squeeze, float stretch = 1) {
-    const uint64_t key = (reinterpret_cast<uintptr_t>(face) << 32) ^
-                         (static_cast<uint64_t>(pitch * 100 + 0.5f) << 20) ^
-                         (static_cast<uint64_t>(stretch * 100 + 0.5f) << 12) ^
-                         static_cast<uint64_t>(squeeze * 4000 + 0.5f);
-    auto found = fonts.find(key);
-    if (found != fonts.end()) return found->second;
-    cairo_matrix_t matrix, identity;
-    // The page is drawn in sheet units, so the font carries the placement's
-    // scale, and the squeeze of a sheet whose lines are set closer.
-    const double size = fontSize * place.scale;
-    cairo_matrix_init_scale(&matrix, size * pitch / picaPitch * stretch, size * squeeze);
-    cairo_matrix_init_identity(&identity);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    FontAtPitch& f = fonts[key];
-    f.font = cairo_scaled_font_create(face, &matrix, &identity, options);
-    cairo_font_options_destroy(options);
-    return f;
+  int fallbackFor(char32_t ch) {
+    const int candidate = fallback.fontFor(ch);
+    if (candidate < 0) return -1;
+    auto found = fallbackFont.find(candidate);
+    if (found != fallbackFont.end()) return found->second;
+    const int font = load(fallback.file(candidate));
+    fallbackFont.emplace(candidate, font);
+    return font;
   }
 
-  // The font and glyph that draw `g`: the page's font, else a fallback.
-  FontAtPitch* fontOf(const StruckGlyph& g, float squeeze, unsigned long& index) {
+  // The last drawing of each byte-sized character in each weight, with the
+  // pitch and cells it was worked out for: most text is these.
+  struct Recent {
+    Drawn drawn;
+    float pitch = -1;
+    uint8_t cells = 0;
+  };
+  std::array<Recent, 512> recent;
+
+  bool resolve(const StruckGlyph& g, Drawn& d) {
     const bool heavy = (g.style & (strikeStyle::bold | strikeStyle::overstrike | strikeStyle::doubleStrike)) != 0;
-    // Most glyphs share the font of the one before.
-    if (!lastFont || heavy != lastHeavy || g.pitch != lastPitch || squeeze != lastSqueeze) {
-      lastFont = &fontAt(faces[heavy ? 1 : 0], g.pitch, squeeze);
-      lastHeavy = heavy;
-      lastPitch = g.pitch;
-      lastSqueeze = squeeze;
+    Recent* r = g.ch < 256 ? &recent[g.ch + (heavy ? 256 : 0)] : nullptr;
+    if (r && r->pitch == g.pitch && r->cells == g.cells) {
+      d = r->drawn;
+      return true;
     }
-    FontAtPitch* font = lastFont;
-    index = font->glyphOf(g.ch);
-    if (index != noGlyph) return font;
-    cairo_font_face_t* other = fallback.faceFor(g.ch);
-    if (!other) return nullptr;
-    font = &fontAt(other, g.pitch, squeeze);
-    index = font->glyphOf(g.ch);
-    if (index == noGlyph) return nullptr;
-    // Another font's glyphs have widths of their own: each is set to fill
-    // its cells, so that a reader sees the characters of a word together.
-    cairo_glyph_t glyph{index, 0, 0};
-    cairo_text_extents_t extents;
-    cairo_scaled_font_glyph_extents(font->font, &glyph, 1, &extents);
+    if (!work(g, heavy, d)) return false;
+    if (r) *r = {d, g.pitch, g.cells};
+    return true;
+  }
+
+  bool work(const StruckGlyph& g, bool heavy, Drawn& d) {
+    d.font = heavy && bold >= 0 ? bold : regular;
+    d.madeBold = heavy && bold < 0;
+    const FontProgram::Glyph* glyph = d.font >= 0 ? &fonts[static_cast<size_t>(d.font)].program->glyphOf(g.ch) : nullptr;
+    if (!glyph || glyph->id == 0) {
+      d.font = fallbackFor(g.ch);
+      if (d.font < 0) return false;
+      glyph = &fonts[static_cast<size_t>(d.font)].program->glyphOf(g.ch);
+      if (glyph->id == 0) return false;
+    }
+    d.glyph = glyph->id;
+    d.advance = glyph->advance;
+    // The regular font at the page's em fills a cell of its pitch; a glyph
+    // of another width is set to fill its cells, so that a reader sees
+    // the characters of a word together.
     const double cells = static_cast<double>(g.pitch) * g.cells * place.scale;
-    if (extents.x_advance > 0 && std::abs(extents.x_advance - cells) > 0.01 * cells) {
-      const float stretch = std::round(static_cast<float>(cells / extents.x_advance) * 100) / 100;
-      font = &fontAt(other, g.pitch, squeeze, stretch);
-      index = font->glyphOf(g.ch);
-    }
-    return index == noGlyph ? nullptr : font;
+    d.width = em * place.scale * g.pitch / picaPitch;
+    if (d.advance > 0 && std::abs(d.advance * d.width - cells) > 0.01 * cells) d.width = cells / d.advance;
+    return true;
   }
 
-  void flushRun(FontAtPitch& font, bool inkOnly) {
-    if (glyphs.empty()) return;
-    cairo_set_scaled_font(cr, font.font);
-    if (inkOnly) {
-      // Outlines, not text: what lies under another character is seen but
-      // not read.
-      cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-      cairo_fill(cr);
-    } else {
-      cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-    }
-    glyphs.clear();
+  uint32_t fontNumber(int font) {
+    Font& f = fonts[static_cast<size_t>(font)];
+    if (f.number == 0) f.number = file.allocate();
+    return f.number;
   }
-};
 
-PdfPages::PdfPages(const Paper& paper, Writer write) : impl_(std::make_unique<Impl>()) {
-  // cairo takes and frees a few hundred KiB (its compressor's state, the
-  // page's record) for every page. Left to its defaults, the C library gives
-  // that memory back to the kernel each time and faults it in again on the
-  // next page; kept, the peak is the same and the system time is gone.
-  mallopt(M_MMAP_THRESHOLD, mallocKeepBytes);
-  mallopt(M_TRIM_THRESHOLD, mallocKeepBytes);
-  Impl& m = *impl_;
-  m.paper = paper;
-  m.place = placePrintArea(paper);
-  m.write = std::move(write);
-  m.surface = cairo_pdf_surface_create_for_stream(&Impl::writeOut, &m, paper.width, paper.height);
-  cairo_pdf_surface_set_metadata(m.surface, CAIRO_PDF_METADATA_CREATOR, "Kestrafon");
-  m.cr = cairo_create(m.surface);
-  m.faces[0] = cairo_toy_font_face_create(fontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  m.faces[1] = cairo_toy_font_face_create(fontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  // Size the font so that one advance is exactly a pica cell.
-  cairo_set_font_face(m.cr, m.faces[0]);
-  cairo_set_font_size(m.cr, 1);
-  cairo_text_extents_t extents;
-  cairo_text_extents(m.cr, "M", &extents);
-  if (extents.x_advance > 0) m.fontSize = picaPitch / extents.x_advance;
-}
+  double pdfX(const StruckGlyph& g) const { return place.left + g.x * place.scale; }
+  double pdfY(float top, float squeeze) const { return paper.height - (place.top + top * squeeze * place.scale); }
 
-PdfPages::~PdfPages() {
-  Impl& m = *impl_;
-  for (auto& [key, f] : m.fonts) cairo_scaled_font_destroy(f.font);
-  for (cairo_font_face_t* face : m.faces) cairo_font_face_destroy(face);
-  if (m.cr) cairo_destroy(m.cr);
-  if (m.surface) cairo_surface_destroy(m.surface);
-}
+  void putCode(uint32_t code, int size) {
+    char bytes[4];
+    int n = 0;
+    for (int i = size - 1; i >= 0; --i) {
+      const char b = static_cast<char>((code >> (8 * i)) & 0xFF);
+      if (b == '(' || b == ')' || b == '\\') {
+        bytes[n++] = '\\';
+        bytes[n++] = b;
+      } else if (b == '\r' || b == '\n') {
+        bytes[n++] = '\\';
+        bytes[n++] = b == '\r' ? 'r' : 'n';
+      } else {
+        bytes[n++] = b;
+      }
+    }
+    content.append(bytes, static_cast<size_t>(n));
+  }
 
-bool PdfPages::failed() const { return impl_->writeFailed; }
+  void putMatrix(double a, double d, double x, double y) {
+    appendNumber(content, a);
+    content += " 0 0 ";
+    appendNumber(content, d);
+    content += ' ';
+    appendNumber(content, x, 2);
+    content += ' ';
+    appendNumber(content, y, 2);
+  }
 
-void PdfPages::page(const PrintedPage& page) {
-  Impl& m = *impl_;
-  if (m.writeFailed || !m.cr) return;
-  cairo_t* cr = m.cr;
-  // Positions are worked out here in sheet units, so that cairo has no
-  // transformation to apply to each glyph.
-  const Placement& at = m.place;
-  const float squeeze = page.lineSqueeze;
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  // Appends `value` as written with `decimals` places, and gives it back.
+  double putRounded(double value, int decimals) {
+    const double unit = decimals == 2 ? 100 : 1000;
+    const double rounded = std::round(value * unit) / unit;
+    appendNumber(content, rounded, decimals);
+    return rounded;
+  }
 
-  // The text in one pass, each character once, in runs of one font; then
-  // the ink of characters struck over by others, as outlines.
-  auto strikeAll = [&](bool inkOnly) {
-    FontAtPitch* current = nullptr;
+  // The text of the page, each character once, in runs of one font and
+  // width along a line. A run that keeps the text matrix's scale moves to
+  // its place from the start of the run before (Td); others set the whole
+  // matrix (Tm).
+  void putText(const PrintedPage& page) {
+    const double height = em * place.scale * page.lineSqueeze;
+    content += "BT\n";
+    int font = -1;
+    bool madeBold = false, open = false, haveMatrix = false;
+    double matrixWidth = 0, lineX = 0, lineY = 0, runY = 0, nextX = 0;
     // Blanks go out between the words of a line, never ahead of its first
     // one: a reader places a line by where its text begins.
     float lineBaseline = -1;
     bool lineHasText = false;
+    Drawn d;
     for (const StruckGlyph& g : page.glyphs) {
-      if (((g.style & strikeStyle::inkOnly) != 0) != inkOnly) continue;
+      if (g.style & strikeStyle::inkOnly) continue;
       if (g.baseline != lineBaseline) {
         lineBaseline = g.baseline;
         lineHasText = false;
       }
       if (g.ch == U' ' && !lineHasText) continue;
       lineHasText = true;
-      unsigned long index = noGlyph;
-      FontAtPitch* font = m.fontOf(g, squeeze, index);
-      if (!font) continue;
-      if (font != current) {
-        if (current) m.flushRun(*current, inkOnly);
-        current = font;
+      if (!resolve(g, d)) continue;
+      Font& f = fonts[static_cast<size_t>(d.font)];
+      f.program->use(d.glyph, g.ch);
+      const double x = pdfX(g), y = pdfY(g.baseline, page.lineSqueeze);
+      if (!open || d.font != font || d.madeBold != madeBold || d.width != matrixWidth || y != runY ||
+          std::abs(x - nextX) > 0.01) {
+        if (open) content += ") Tj\n";
+        if (d.font != font) {
+          content += "/F";
+          appendNumber(content, uint64_t(d.font));
+          content += " 1 Tf\n";
+          fontNumber(d.font);
+          font = d.font;
+        }
+        if (d.madeBold != madeBold) {
+          content += d.madeBold ? "2 Tr " : "0 Tr ";
+          if (d.madeBold) content += madeBoldStroke, content += '\n';
+          madeBold = d.madeBold;
+        }
+        if (haveMatrix && d.width == matrixWidth) {
+          lineX += putRounded((x - lineX) / d.width, 3) * d.width;
+          content += ' ';
+          lineY += putRounded((y - lineY) / height, 3) * height;
+          content += " Td (";
+        } else {
+          appendNumber(content, d.width);
+          content += " 0 0 ";
+          appendNumber(content, height);
+          content += ' ';
+          lineX = putRounded(x, 2);
+          content += ' ';
+          lineY = putRounded(y, 2);
+          content += " Tm (";
+          haveMatrix = true;
+          matrixWidth = d.width;
+        }
+        open = true;
+        runY = y;
+        nextX = x;
       }
-      m.glyphs.push_back({index, at.left + g.x * at.scale, at.top + g.baseline * squeeze * at.scale});
+      int size = 2;
+      const uint32_t code = f.codes.code(g.ch, d.glyph, size);
+      putCode(code, size);
+      nextX += d.advance * d.width;
     }
-    if (current) m.flushRun(*current, inkOnly);
-  };
-  strikeAll(false);
-  if (page.styles & strikeStyle::inkOnly) strikeAll(true);
-
-  bool underlined = false;
-  for (const StruckGlyph& g : page.glyphs) {
-    if ((page.styles & strikeStyle::underline) == 0) break;
-    if ((g.style & strikeStyle::underline) == 0 || (g.style & strikeStyle::inkOnly) != 0) continue;
-    cairo_rectangle(cr, at.left + g.x * at.scale, at.top + (g.baseline + underlineDrop) * squeeze * at.scale,
-                    g.pitch * g.cells * at.scale, underlineWidth * squeeze * at.scale);
-    underlined = true;
+    if (open) content += ") Tj\n";
+    content += "ET\n";
   }
-  if (underlined) cairo_fill(cr);
 
-  cairo_show_page(cr);
+  // What lies under another character is seen but not read: its glyphs
+  // go on the page as outlines, not as text.
+  void putInk(const PrintedPage& page) {
+    const double height = em * place.scale * page.lineSqueeze;
+    Drawn d;
+    for (const StruckGlyph& g : page.glyphs) {
+      if ((g.style & strikeStyle::inkOnly) == 0 || !resolve(g, d)) continue;
+      FontProgram& program = *fonts[static_cast<size_t>(d.font)].program;
+      const uint64_t key = (static_cast<uint64_t>(d.font) << 32) | d.glyph;
+      auto found = outlines.find(key);
+      if (found == outlines.end()) found = outlines.emplace(key, program.outline(d.glyph)).first;
+      if (found->second.empty()) continue;
+      content += "q ";
+      putMatrix(d.width / program.unitsPerEm(), height / program.unitsPerEm(), pdfX(g),
+                pdfY(g.baseline, page.lineSqueeze));
+      content += " cm\n";
+      content += found->second;
+      content += "f Q\n";
+    }
+  }
+
+  void putUnderlines(const PrintedPage& page) {
+    bool any = false;
+    for (const StruckGlyph& g : page.glyphs) {
+      if ((g.style & strikeStyle::underline) == 0 || (g.style & strikeStyle::inkOnly) != 0) continue;
+      const double thickness = underlineWidth * page.lineSqueeze * place.scale;
+      appendNumber(content, pdfX(g), 2);
+      content += ' ';
+      appendNumber(content, pdfY(g.baseline + underlineDrop, page.lineSqueeze) - thickness, 2);
+      content += ' ';
+      appendNumber(content, static_cast<double>(g.pitch) * g.cells * place.scale, 2);
+      content += ' ';
+      appendNumber(content, thickness, 2);
+      content += " re\n";
+      any = true;
+    }
+    if (any) content += "f\n";
+  }
+
+  void closeNode() {
+    if (nodeKids.empty()) return;
+    std::string body = "<< /Type /Pages /Parent ";
+    appendReference(body, pageTree);
+    body += " /Kids [";
+    for (uint32_t kid : nodeKids) {
+      appendReference(body, kid);
+      body += ' ';
+    }
+    body += "] /Count ";
+    appendNumber(body, uint64_t{nodeKids.size()});
+    body += " >>";
+    file.object(node, body);
+    nodes.push_back(node);
+    nodeKids.clear();
+  }
+};
+
+PdfPages::PdfPages(const Paper& paper, Writer write) : impl_(std::make_unique<Impl>(std::move(write))) {
+  Impl& m = *impl_;
+  m.paper = paper;
+  m.place = placePrintArea(paper);
+  m.catalog = m.file.allocate();
+  m.pageTree = m.file.allocate();
+  m.resources = m.file.allocate();
+  m.info = m.file.allocate();
+  if (const std::optional<FontFile> regular = matchFontFile(fontFamily, false)) m.regular = m.load(*regular);
+  if (const std::optional<FontFile> bold = matchFontFile(fontFamily, true); bold && m.regular >= 0)
+    m.bold = m.load(*bold);
+  // Size the font so that one advance is exactly a pica cell.
+  if (m.regular >= 0) {
+    FontProgram& program = *m.fonts[static_cast<size_t>(m.regular)].program;
+    const double advance = program.glyphOf(U'M').advance;
+    if (advance > 0) m.em = picaPitch / advance;
+  }
+}
+
+PdfPages::~PdfPages() = default;
+
+bool PdfPages::failed() const { return impl_->file.failed(); }
+
+void PdfPages::page(const PrintedPage& page) {
+  Impl& m = *impl_;
+  if (m.file.failed()) return;
+  m.content.clear();
+  m.putText(page);
+  if (page.styles & strikeStyle::inkOnly) m.putInk(page);
+  if (page.styles & strikeStyle::underline) m.putUnderlines(page);
+
+  if (m.nodeKids.empty()) m.node = m.file.allocate();
+  const uint32_t contents = m.file.allocate(), pageObject = m.file.allocate();
+  m.file.stream(contents, "", m.content);
+  std::string body = "<< /Type /Page /Parent ";
+  appendReference(body, m.node);
+  body += " /Resources ";
+  appendReference(body, m.resources);
+  body += " /Contents ";
+  appendReference(body, contents);
+  body += " >>";
+  m.file.object(pageObject, body);
+  m.nodeKids.push_back(pageObject);
+  ++m.pageCount;
+  if (m.nodeKids.size() == pagesPerNode) m.closeNode();
 }
 
 bool PdfPages::finish() {
   Impl& m = *impl_;
-  if (m.cr) {
-    cairo_destroy(m.cr);
-    m.cr = nullptr;
+  m.closeNode();
+  std::string body = "<< /Type /Pages /Kids [";
+  for (uint32_t node : m.nodes) {
+    appendReference(body, node);
+    body += ' ';
   }
-  cairo_surface_finish(m.surface);
-  const bool ok = cairo_surface_status(m.surface) == CAIRO_STATUS_SUCCESS && !m.writeFailed;
-  return ok;
+  body += "] /Count ";
+  appendNumber(body, m.pageCount);
+  body += " /MediaBox [0 0 ";
+  appendNumber(body, m.paper.width, 2);
+  body += ' ';
+  appendNumber(body, m.paper.height, 2);
+  body += "] >>";
+  m.file.object(m.pageTree, body);
+
+  body = "<< /Font <<";
+  for (size_t i = 0; i < m.fonts.size(); ++i) {
+    if (m.fonts[i].number == 0) continue;
+    body += " /F";
+    appendNumber(body, uint64_t{i});
+    body += ' ';
+    appendReference(body, m.fonts[i].number);
+  }
+  body += " >> >>";
+  m.file.object(m.resources, body);
+  for (Impl::Font& font : m.fonts)
+    if (font.number != 0) writeFontObjects(m.file, font.number, *font.program, font.codes);
+
+  body = "<< /Type /Catalog /Pages ";
+  appendReference(body, m.pageTree);
+  body += " >>";
+  m.file.object(m.catalog, body);
+  m.file.object(m.info, "<< /Creator (Kestrafon) /Producer (Kestrafon) >>");
+  return m.file.finish(m.catalog, m.info);
 }
 
 }  // namespace kf
-
-// cairo compresses the content of every page at zlib's default level, which
-// is about a fifth of the time of a PDF job; at the fastest level the job is
-// a sixth quicker and its file some 6% larger. cairo has no setting for it,
-// so the program defines the zlib entry that cairo's compressor opens with:
-// the dynamic linker finds the program's definition before the library's,
-// and it asks zlib for the fastest level. Nothing else in the program
-// compresses.
-extern "C" int deflateInit_(z_streamp stream, int /*level*/, const char* version, int streamSize) {
-  return deflateInit2_(stream, Z_BEST_SPEED, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY, version, streamSize);
-}

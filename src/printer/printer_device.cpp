@@ -198,6 +198,10 @@ bool PrinterDevice::open() {
   if ((target_.pdf || target_.text) && rendererFactory_)
     renderer_ = rendererFactory_([this](const uint8_t* bytes, size_t count) {
       rendered_.insert(rendered_.end(), bytes, bytes + count);
+      // What a renderer writes as it ends its document (the fonts, the
+      // table of a long document's objects) goes out as it comes, so that
+      // it is never held whole.
+      if (endingDocument_ && renderedBacklog()) flush();
       return healthy_;
     }, target_);
   if (renderer_ && !renderer_->refusal().empty()) fail(renderer_->refusal());
@@ -317,7 +321,10 @@ void PrinterDevice::endDocument() {
   if (!renderer_ || documentEnded_ || !healthy_) return;
   renderBuffered();
   documentEnded_ = true;
-  if (!renderer_->finish() && healthy_) fail(destinationName(target_, target_.where.c_str()) + ": the pages could not be made");
+  endingDocument_ = true;
+  const bool finished = renderer_->finish();
+  endingDocument_ = false;
+  if (!finished && healthy_) fail(destinationName(target_, target_.where.c_str()) + ": the pages could not be made");
 }
 
 bool PrinterDevice::writeSome() {

@@ -170,6 +170,7 @@ class PrinterDevice {
   JobRendererFactory rendererFactory_;
   std::unique_ptr<JobRenderer> renderer_;
   bool documentEnded_ = false;
+  bool endingDocument_ = false;  // inside the renderer's finish
   std::vector<uint8_t> rendered_;  // the renderer's output not yet written
   size_t renderedStart_ = 0;
 

@@ -214,16 +214,18 @@ class PdfPrinterStops : protected PdfCapture, public PrintEngineTest {
 };
 
 TEST_F(PdfPrinterStops, YesWithAStartPageResumesThereInANewDocument) {
-  drive.write("A.TXT", numberedLines(600));
+  // Long enough that its pages overflow what a pipe holds: the printer
+  // has gone before the document is all written.
+  drive.write("A.TXT", numberedLines(12000));
   showList({"A.TXT"});
   keys({keys::enter, asciiKey('y')});
   typed("3");
   keys({keys::enter});
   EXPECT_FALSE(engine.runPrintJob(false));
   ASSERT_TRUE(lastWaitShowing(3, "Print Error!"));
-  // 600 lines are 11 pages of 60 (the first with its header): pages 3 to 11.
+  // 12000 lines are 201 pages of 60 (the first with its header): pages 3 to 201.
   const std::filesystem::path resumed = here.path() / "resumed.pdf";
-  EXPECT_EQ(pdfPageCount(resumed), 9);
+  EXPECT_EQ(pdfPageCount(resumed), 199);
   const std::string text = pdfText(resumed, false);
   EXPECT_EQ(text.find("line 100\n"), std::string::npos);
   EXPECT_NE(text.find("line 120\n"), std::string::npos);

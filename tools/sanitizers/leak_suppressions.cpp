@@ -3,7 +3,7 @@
 // and offer no way to free.
 // - ncurses keeps the screen it began when newterm fails on an unknown
 //   terminal type;
-// - fontconfig (under cairo) keeps its configuration and font caches;
+// - fontconfig keeps its configuration and font caches;
 // - the C library keeps the search path of a locale loaded from LOCPATH
 //   (newlocale, freed with freelocale, still holds it in argz_add_sep).
 extern "C" const char* __lsan_default_suppressions() {
