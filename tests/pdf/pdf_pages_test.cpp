@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "e2e/process_runner.h"
 #include "pdf/pdf_reader.h"
 #include "pdf/printer_emulator.h"
 
@@ -214,6 +217,92 @@ TEST_F(PdfPagesTest, OtherScriptsAndEmojiComeFromAFallbackFontAndReadAsThemselve
   // Wide characters take two cells: the Latin after them stays on its columns.
   const std::string layout = pdfText(render("", "中文ab\r\nxxxxab\r\n"), true);
   EXPECT_NE(layout.find("中文ab\nxxxxab"), std::string::npos) << layout;
+}
+
+TEST_F(PdfPagesTest, ACharacterStruckOverByAnotherIsSeenButNotRead) {
+  // Line 0: a slash alone; line 1: a slash struck over an o.
+  const auto pdf = render("/\r\no\b/\r\n");
+  std::string text = pdfText(pdf, false);
+  EXPECT_EQ(text.find('o'), std::string::npos) << text;
+  EXPECT_NE(text.find("/\n/"), std::string::npos) << text;
+  const int dpi = 150;
+  const GreyPage grey = renderFirstPage(pdf, dpi);
+  const Grid g = gridAt(dpi);
+  auto ink = [&](int row) {
+    long sum = 0;
+    for (int y = g.y(row - 0.4); y <= g.y(row + 0.4); ++y)
+      for (int x = g.x(-0.5); x < g.x(0.5); ++x) sum += 255 - grey.at(x, y);
+    return sum;
+  };
+  EXPECT_GT(ink(1), ink(0) * 3 / 2);
+}
+
+TEST_F(PdfPagesTest, AWriterThatFailsGetsNothingMoreAndTheDocumentFails) {
+  size_t calls = 0, callsAfterFailure = 0, taken = 0;
+  bool refused = false;
+  PdfPages pdf(paperA4(), [&](const uint8_t*, size_t n) {
+    ++calls;
+    if (refused) ++callsAfterFailure;
+    if (taken + n > 20000) return !(refused = true);
+    taken += n;
+    return true;
+  });
+  PrinterEmulator printer(pdf);
+  for (int page = 0; page < 300; ++page) {
+    const std::string sheet = "page " + std::to_string(page) + " of a job whose printer goes away\f";
+    printer.feed(reinterpret_cast<const uint8_t*>(sheet.data()), sheet.size());
+  }
+  printer.finish();
+  EXPECT_FALSE(pdf.finish());
+  EXPECT_TRUE(pdf.failed());
+  EXPECT_TRUE(refused);
+  EXPECT_GT(calls, 0u);
+  EXPECT_EQ(callsAfterFailure, 0u);
+}
+
+// The lines of `pdffonts` after its heading.
+std::vector<std::string> fontRows(const std::filesystem::path& pdf) {
+  std::vector<std::string> rows;
+  std::istringstream listing(fontsOf(pdf));
+  std::string line;
+  for (int n = 0; std::getline(listing, line); ++n)
+    if (n >= 2 && !line.empty()) rows.push_back(line);
+  return rows;
+}
+
+TEST_F(PdfPagesTest, ALongDocumentIsSoundAndEveryFontIsAnEmbeddedSubsetWithItsCharacters) {
+  if (e2e::runProcess({"sh", "-c", "command -v qpdf"}).exitCode != 0) GTEST_SKIP() << "qpdf is not installed";
+  // More pages than one node of the page tree holds and more objects than
+  // one block of offsets; bold, underlined and struck-over text; a
+  // fallback font first needed on the last page.
+  std::string job;
+  const int pages = 1100;
+  for (int page = 1; page <= pages; ++page)
+    job += "page " + std::to_string(page) + "\r\nB\bBo\bol\bld\bd _\bu_\bn_\bd_\be_\br o\b/\r\n\f";
+  const bool wide = ::system("fc-list ':charset=4e2d' family | grep -q .") == 0;
+  const auto pdf = render(job + "last", wide ? "中文\r\n" : "\r\n");
+  const e2e::ProcessResult check = e2e::runProcess({"qpdf", "--check", pdf.string()});
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+  EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
+  EXPECT_EQ(pdfPageCount(pdf), pages + 1);
+  const std::vector<std::string> fonts = fontRows(pdf);
+  EXPECT_EQ(fonts.size(), wide ? 3u : 2u);
+  for (const std::string& row : fonts) {
+    std::istringstream fields(row);
+    // name, type (two words), encoding, emb, sub, uni, object, generation
+    std::vector<std::string> words;
+    for (std::string w; fields >> w;) words.push_back(w);
+    ASSERT_GE(words.size(), 8u) << row;
+    EXPECT_EQ(words[words.size() - 5], "yes") << "embedded: " << row;
+    EXPECT_EQ(words[words.size() - 4], "yes") << "a subset: " << row;
+    EXPECT_EQ(words[words.size() - 3], "yes") << "with its characters: " << row;
+    EXPECT_EQ(words[0][6], '+') << row;
+  }
+  const std::string text = pdfText(pdf, false);
+  EXPECT_NE(text.find("page 1100\nBold under /"), std::string::npos);
+  if (wide) {
+    EXPECT_NE(text.find("last中文"), std::string::npos) << text.substr(text.size() - 200);
+  }
 }
 
 }  // namespace
