@@ -8,10 +8,12 @@
 // reaches the right edge runs on at the start of the next line. Text struck
 // again after a CR or BS stays on top of what is there; each cell keeps its
 // character once (bold where struck twice, underlined where struck with _).
-// A line run on below does not count against the form unless told
-// (setEveryRowCounts): the sheet ends where the counted lines end, so the
-// sheets come out as many as a byte stream of short lines would give, with
-// every character on them. The common ESC/P control
+// A line run on below does not count against the form: the sheet ends where
+// the counted lines end, so the sheets come out as many as a byte stream of
+// short lines would give, with every character on them. A sender that
+// breaks no pages itself can say where it counted them instead
+// (setCountedPages, pageEnd): the sheets then end there and nowhere else.
+// The common ESC/P control
 // codes change pitch, weight, underline and spacing; every other escape
 // sequence is consumed with its parameters and never printed.
 #include <array>
@@ -44,10 +46,19 @@ class PrinterEmulator {
   void finish();
 
   int pagesDone() const { return pagesDone_; }
-  // Whether a line run on past the right edge counts against the form as
-  // a fed line does: for a byte stream that has no form feeds of its own
-  // at its page ends, whose sheets then end where its lines fill the form.
-  void setEveryRowCounts(bool counts) { everyRowCounts_ = counts; }
+  // Whether the sheets end where the sender says its pages end (pageEnd)
+  // rather than where the lines fill the form: for a byte stream with no
+  // form feeds at its page ends, whose lines may take more rows on paper
+  // (tabs, lines past the right edge) or fewer (a CR that the sender
+  // counts as a line of its own) than the sender counted.
+  void setCountedPages(bool counted) { countedPages_ = counted; }
+  // The sender's page ends here, after the bytes fed so far: the sheet is
+  // ejected unless nothing has been printed or fed on it since the last
+  // one (a form feed of the stream ended it already). Text struck since the
+  // last line feed of the stream (a line that ran on past the edge, with
+  // its rows; the number of the next line) goes to the top of the next
+  // sheet as it stands, unless the sheet would be left without text.
+  void pageEnd();
 
  private:
   enum class State : uint8_t { text, escape, parameters, counted, packedCount, packedRun, packedLiteral, untilNul, utf8 };
@@ -68,7 +79,7 @@ class PrinterEmulator {
   PageSink& sink_;
   PrintedPage page_;
   int pagesDone_ = 0;
-  bool everyRowCounts_ = false;
+  bool countedPages_ = false;
   bool pageTouched_ = false;  // something printed or fed since the last eject
 
   // Head and paper: the top of the line on the sheet, and how far down the
@@ -85,6 +96,14 @@ class PrinterEmulator {
   std::array<int32_t, 2 * 600> cellGlyph_{};
   size_t lineStart_ = 0;  // the current line's first glyph
   float bottom_ = 0;      // the lowest edge of a line struck on the sheet
+  // Where the text line being printed began: the glyph, the top of the
+  // line and the lowest edge above it, at the last line feed of the stream
+  // (a line run on past the edge is the same line).
+  struct TextLine {
+    size_t firstGlyph = 0;
+    float top = 0, bottomAbove = 0;
+  };
+  TextLine textLine_;
 
   // Decoding.
   TextEncoding encoding_ = TextEncoding::cp437;
