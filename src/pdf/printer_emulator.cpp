@@ -137,6 +137,7 @@ void PrinterEmulator::control(uint8_t byte) {
       lineFeed(lineSpacing_);
       break;
     case formFeed:
+      beginCountedPage();
       x_ = 0;
       ejectPage(true);
       break;
@@ -241,6 +242,7 @@ void PrinterEmulator::applyEscape() {
 }
 
 void PrinterEmulator::strike(char32_t ch) {
+  beginCountedPage();
   const int cells = cellWidth(ch);
   uint8_t style = 0;
   if (bold_) style |= strikeStyle::bold;
@@ -311,6 +313,7 @@ void PrinterEmulator::endLine() {
 }
 
 void PrinterEmulator::lineFeed(float points, bool counted) {
+  beginCountedPage();
   endLine();
   lineTop_ += points;
   if (counted) {
@@ -327,7 +330,13 @@ void PrinterEmulator::lineFeed(float points, bool counted) {
 }
 
 void PrinterEmulator::pageEnd() {
-  if (!pageTouched_) return;
+  beginCountedPage();
+  pageEnded_ = pageTouched_;
+}
+
+void PrinterEmulator::beginCountedPage() {
+  if (!pageEnded_) return;
+  pageEnded_ = false;
   const TextLine line = textLine_;
   if (line.firstGlyph == 0 || line.firstGlyph == page_.glyphs.size()) {
     ejectPage(true);
@@ -377,6 +386,11 @@ void PrinterEmulator::ejectPage(bool evenIfBlank) {
 
 void PrinterEmulator::finish() {
   setEncoding(encoding_);
+  if (pageEnded_) {
+    // Nothing came after the last page end: its sheet keeps all it holds.
+    pageEnded_ = false;
+    ejectPage(true);
+  }
   if (pageTouched_ && !page_.glyphs.empty()) {
     ejectPage(true);
   } else if (pagesDone_ == 0) {

@@ -54,10 +54,12 @@ class PrinterEmulator {
   void setCountedPages(bool counted) { countedPages_ = counted; }
   // The sender's page ends here, after the bytes fed so far: the sheet is
   // ejected unless nothing has been printed or fed on it since the last
-  // one (a form feed of the stream ended it already). Text struck since the
-  // last line feed of the stream (a line that ran on past the edge, with
-  // its rows; the number of the next line) goes to the top of the next
-  // sheet as it stands, unless the sheet would be left without text.
+  // one (a form feed of the stream ended it already). When something is
+  // printed or fed after it, the text struck since the last line feed of
+  // the stream (a line that ran on past the edge, with its rows; the
+  // number of the next line) goes first to the top of the next sheet as it
+  // stands, unless the sheet would be left without text. When nothing is,
+  // the sheet keeps it.
   void pageEnd();
 
  private:
@@ -74,6 +76,8 @@ class PrinterEmulator {
   void lineFeed(float points, bool counted = true);
   void endLine();
   void ejectPage(bool evenIfBlank);
+  // Ejects the sheet of a page end that something now follows (see pageEnd).
+  void beginCountedPage();
   float pitch() const;
 
   PageSink& sink_;
@@ -81,6 +85,7 @@ class PrinterEmulator {
   int pagesDone_ = 0;
   bool countedPages_ = false;
   bool pageTouched_ = false;  // something printed or fed since the last eject
+  bool pageEnded_ = false;    // the sender's page ended; its sheet is still in the printer
 
   // Head and paper: the top of the line on the sheet, and how far down the
   // form the counted lines reach.

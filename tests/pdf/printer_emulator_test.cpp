@@ -263,6 +263,11 @@ TEST(PrinterEmulator, CountedPagesEndWhereTheSenderSaysAndNowhereElse) {
        {{U"a", U"a"}, {U"   62 b", U"   62 b"}}},
       {"an 80-column line before its CR LF goes too", {"a\r\n" + full + "\r", "\nb\r\n"},
        {{U"a", U"a"}, {std::u32string(80, U'f'), U"b"}}},
+      {"a form feed after it takes it along", {"a\r\n" + full + "\r", "\f"},
+       {{U"a", U"a"}, {std::u32string(80, U'f'), std::u32string(80, U'f')}}},
+      {"with nothing after the last page end its sheet keeps it", {"a\r\n" + full + "\r", "\x1B@\r"},
+       {{U"a", std::u32string(80, U'f')}}},
+      {"... and the next line's number", {"a\n\r   62 ", ""}, {{U"a", U"   62 "}}},
       // ... and the head goes on where it stands.
       {"a line alone on its sheet stays there", {std::string(100, 'r'), std::string(10, 't') + "\r\n"},
        {{std::u32string(80, U'r'), std::u32string(20, U'r')},

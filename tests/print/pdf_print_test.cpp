@@ -131,6 +131,14 @@ TEST_F(PdfPrint, LinesWiderOrNarrowerOnPaperThanCountedGiveTheCountedSheetsWithE
         for (const std::string& tag : file.tags)
           EXPECT_NE(joined.find(tag), std::string::npos) << label << ", mode " << mode << ": " << tag;
       }
+      // A range ends on a page end in mid-line too: the pages asked for, none empty.
+      std::vector<std::string> args{"--print", "--pmode", "0", "--pages", "2-3", "--output", printed.file("range.pdf")};
+      args.insert(args.end(), options.begin(), options.end());
+      args.push_back(file.name);
+      ASSERT_EQ(run(args), 0) << err.str();
+      EXPECT_EQ(pdfPageCount(printed.file("range.pdf")), 2) << label;
+      const std::string range = pdfText(printed.file("range.pdf"), true);
+      EXPECT_NE(range.find_first_not_of(" \n", range.find('\f') + 1), range.rfind('\f')) << label << ": an empty sheet";
     }
   }
 }
