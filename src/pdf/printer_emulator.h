@@ -12,10 +12,10 @@
 // the counted lines end, so the sheets come out as many as a byte stream of
 // short lines would give, with every character on them. A sender that
 // breaks no pages itself can say where it counted them instead
-// (setCountedPages, pageEnd): the sheets then end there and nowhere else.
-// The common ESC/P control
-// codes change pitch, weight, underline and spacing; every other escape
-// sequence is consumed with its parameters and never printed.
+// (setCountedPages, pageEnd): the sheets then end there and at the stream's
+// form feeds, not at the form. The common ESC/P control codes change pitch,
+// weight, underline and spacing; every other escape sequence is consumed
+// with its parameters and never printed.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -50,7 +50,9 @@ class PrinterEmulator {
   // rather than where the lines fill the form: for a byte stream with no
   // form feeds at its page ends, whose lines may take more rows on paper
   // (tabs, lines past the right edge) or fewer (a CR that the sender
-  // counts as a line of its own) than the sender counted.
+  // counts as a line of its own) than the sender counted. A sheet still
+  // ends at four times the sheet's length when no page end comes, so that
+  // its lines stay legible.
   void setCountedPages(bool counted) { countedPages_ = counted; }
   // The sender's page ends here, after the bytes fed so far: the sheet is
   // ejected unless nothing has been printed or fed on it since the last
