@@ -2,9 +2,11 @@
 // (text, controls, ESC sequences, code page 437 or UTF-8 text, switched at
 // points the input gives):
 // - the stream fed whole and fed in pieces cut where the input says gives
-//   the same sheets with the same glyphs at the same places;
+//   the same sheets with the same glyphs at the same places, also when the
+//   sender says where its pages end (at every other cut);
 // - every glyph lies inside the print area: from the left edge to the
-//   print width, on a line that starts on the sheet;
+//   print width, on a line that starts on the sheet once a sheet of more
+//   lines than its form has them set closer;
 // - a stream of a few sheets, through the PDF renderer of a job into
 //   memory, is a whole PDF document (from "%PDF-" to "%%EOF") of as many
 //   pages as the printer gave sheets, and the renderer reports no failure;
@@ -12,6 +14,7 @@
 //   nothing more is offered to it.
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,19 +54,30 @@ bool samePages(const std::vector<PrintedPage>& a, const std::vector<PrintedPage>
   return true;
 }
 
+// Where the sender's pages end (sorted), and how to tell the printer.
+struct PageEnds {
+  std::vector<size_t> at;
+  std::function<void()> tell;
+};
+
 // Feeds `stream` to anything with take/textIsUtf8-like calls: the encoding
-// switches at `switches` (it starts as `utf8`), and the pieces end at
-// `cuts` and at every switch.
+// switches at `switches` (it starts as `utf8`), the pages end at `ends`,
+// and the pieces end at `cuts`, at every switch and at every page end.
 template <typename Feed, typename Encode>
 void feedStream(const std::string& stream, bool utf8, const std::vector<size_t>& switches,
-                const std::vector<size_t>& cuts, Feed feed, Encode encode) {
+                const std::vector<size_t>& cuts, Feed feed, Encode encode, const PageEnds& pageEnds = {}) {
   std::vector<size_t> ends = cuts;
   ends.insert(ends.end(), switches.begin(), switches.end());
+  ends.insert(ends.end(), pageEnds.at.begin(), pageEnds.at.end());
   ends.push_back(stream.size());
   std::sort(ends.begin(), ends.end());
   encode(utf8);
-  size_t at = 0, nextSwitch = 0;
+  size_t at = 0, nextSwitch = 0, nextPageEnd = 0;
   for (size_t end : ends) {
+    while (nextPageEnd < pageEnds.at.size() && pageEnds.at[nextPageEnd] == at) {
+      pageEnds.tell();
+      ++nextPageEnd;
+    }
     while (nextSwitch < switches.size() && switches[nextSwitch] == at) {
       utf8 = !utf8;
       encode(utf8);
@@ -72,15 +86,22 @@ void feedStream(const std::string& stream, bool utf8, const std::vector<size_t>&
     if (end > at) feed(reinterpret_cast<const uint8_t*>(stream.data()) + at, end - at);
     at = end;
   }
+  while (nextPageEnd < pageEnds.at.size() && pageEnds.at[nextPageEnd] == at) {
+    pageEnds.tell();
+    ++nextPageEnd;
+  }
 }
 
+// `counted`: the sheets end where the sender's pages do, at `pageEnds`.
 std::vector<PrintedPage> print(const std::string& stream, bool utf8, const std::vector<size_t>& switches,
-                               const std::vector<size_t>& cuts) {
+                               const std::vector<size_t>& cuts, bool counted, const std::vector<size_t>& pageEnds) {
   Sheets sheets;
   PrinterEmulator printer(sheets);
+  printer.setCountedPages(counted);
   feedStream(
       stream, utf8, switches, cuts, [&](const uint8_t* p, size_t n) { printer.feed(p, n); },
-      [&](bool u) { printer.setEncoding(u ? kf::TextEncoding::utf8 : kf::TextEncoding::cp437); });
+      [&](bool u) { printer.setEncoding(u ? kf::TextEncoding::utf8 : kf::TextEncoding::cp437); },
+      {pageEnds, [&] { printer.pageEnd(); }});
   printer.finish();
   KF_FUZZ_CHECK(static_cast<size_t>(printer.pagesDone()) == sheets.pages.size(), "the printer counts its sheets");
   return sheets.pages;
@@ -110,9 +131,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t& s : switches) s %= stream.size() + 1;
   for (size_t& c : cuts) c %= stream.size() + 1;
   std::sort(switches.begin(), switches.end());
+  const bool counted = flags & 4;
+  std::vector<size_t> pageEnds;
+  if (counted)
+    for (size_t i = 1; i < cuts.size(); i += 2) pageEnds.push_back(cuts[i]);
+  std::sort(pageEnds.begin(), pageEnds.end());
 
-  const std::vector<PrintedPage> whole = print(stream, utf8, switches, {});
-  const std::vector<PrintedPage> pieces = print(stream, utf8, switches, cuts);
+  const std::vector<PrintedPage> whole = print(stream, utf8, switches, {}, counted, pageEnds);
+  const std::vector<PrintedPage> pieces = print(stream, utf8, switches, cuts, counted, pageEnds);
   KF_FUZZ_CHECK(samePages(whole, pieces), "the stream in pieces gives the same sheets");
   KF_FUZZ_CHECK(!whole.empty(), "a job gives at least one sheet");
 
@@ -122,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       KF_FUZZ_CHECK(g.x >= 0 && g.x + g.pitch <= PrinterEmulator::printWidth + slack,
                     "a glyph lies inside the print width");
       const float lineTop = g.baseline - baselineOffset;
-      KF_FUZZ_CHECK(lineTop >= 0 && lineTop < sheetHeight, "a glyph's line starts on the sheet");
+      KF_FUZZ_CHECK(page.lineSqueeze > 0 && page.lineSqueeze <= 1, "lines are set closer, never wider");
+      KF_FUZZ_CHECK(lineTop >= 0 && lineTop * page.lineSqueeze < sheetHeight, "a glyph's line starts on the sheet");
     }
   }
 
@@ -132,9 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pdf.append(reinterpret_cast<const char*>(bytes), count);
     return true;
   });
+  renderer->countedPages(counted);
   feedStream(
       stream, utf8, switches, cuts, [&](const uint8_t* p, size_t n) { renderer->take(p, n); },
-      [&](bool u) { renderer->textIsUtf8(u); });
+      [&](bool u) { renderer->textIsUtf8(u); }, {pageEnds, [&] { renderer->pageEnd(); }});
   KF_FUZZ_CHECK(renderer->healthy(), "the renderer stays healthy while its sink takes everything");
   KF_FUZZ_CHECK(renderer->finish(), "the document is finished");
   KF_FUZZ_CHECK(pdf.rfind("%PDF-", 0) == 0, "the document begins with %PDF-");
@@ -154,9 +182,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (offered > refuseAt) refused = true;
     return !refused;
   });
+  failing->countedPages(counted);
   feedStream(
       stream, utf8, switches, cuts, [&](const uint8_t* p, size_t n) { failing->take(p, n); },
-      [&](bool u) { failing->textIsUtf8(u); });
+      [&](bool u) { failing->textIsUtf8(u); }, {pageEnds, [&] { failing->pageEnd(); }});
   const bool finished = failing->finish();
   KF_FUZZ_CHECK(!finished && !failing->healthy(), "a refused write fails the document");
   KF_FUZZ_CHECK(callsAfterRefusal == 0, "nothing is written after a refusal");

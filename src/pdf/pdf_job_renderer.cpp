@@ -15,7 +15,8 @@ class PdfJobRenderer : public JobRenderer {
 
   void take(const uint8_t* bytes, size_t count) override { printer_.feed(bytes, count); }
   void textIsUtf8(bool utf8) override { printer_.setEncoding(utf8 ? TextEncoding::utf8 : TextEncoding::cp437); }
-  void everyRowCounts(bool counts) override { printer_.setEveryRowCounts(counts); }
+  void countedPages(bool counted) override { printer_.setCountedPages(counted); }
+  void pageEnd() override { printer_.pageEnd(); }
   bool finish() override {
     printer_.finish();
     return pages_.finish();

@@ -1,6 +1,7 @@
 #include "pdf/printer_emulator.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "codepage/cell_width.h"
 #include "codepage/cp437_glyphs.h"
@@ -136,6 +137,7 @@ void PrinterEmulator::control(uint8_t byte) {
       lineFeed(lineSpacing_);
       break;
     case formFeed:
+      beginCountedPage();
       x_ = 0;
       ejectPage(true);
       break;
@@ -240,6 +242,7 @@ void PrinterEmulator::applyEscape() {
 }
 
 void PrinterEmulator::strike(char32_t ch) {
+  beginCountedPage();
   const int cells = cellWidth(ch);
   uint8_t style = 0;
   if (bold_) style |= strikeStyle::bold;
@@ -258,7 +261,7 @@ void PrinterEmulator::strike(char32_t ch) {
   if (x_ + width > printWidth + edgeSlack) {
     // The carriage is at the right edge: the line runs on below.
     x_ = 0;
-    lineFeed(lineSpacing_, everyRowCounts_);
+    lineFeed(lineSpacing_, false);
   }
   pageTouched_ = true;
   bottom_ = std::max(bottom_, lineTop_ + lineSpacing_);
@@ -310,13 +313,58 @@ void PrinterEmulator::endLine() {
 }
 
 void PrinterEmulator::lineFeed(float points, bool counted) {
+  beginCountedPage();
   endLine();
   lineTop_ += points;
-  if (counted) formTop_ += points;
+  if (counted) {
+    formTop_ += points;
+    textLine_ = {page_.glyphs.size(), lineTop_, bottom_};
+  }
   pageTouched_ = true;
   // The next counted line would start below the form: the printer feeds on
-  // to the top of the next sheet.
-  if (formTop_ + edgeSlack >= pageLength_ || lineTop_ + edgeSlack >= runOnLimit * pageLength_) ejectPage(true);
+  // to the top of the next sheet. Sheets that end where the sender counts
+  // its pages take no form length.
+  const float form = countedPages_ ? printHeight : pageLength_;
+  if ((!countedPages_ && formTop_ + edgeSlack >= pageLength_) || lineTop_ + edgeSlack >= runOnLimit * form)
+    ejectPage(true);
+}
+
+void PrinterEmulator::pageEnd() {
+  beginCountedPage();
+  pageEnded_ = pageTouched_;
+}
+
+void PrinterEmulator::beginCountedPage() {
+  if (!pageEnded_) return;
+  pageEnded_ = false;
+  const TextLine line = textLine_;
+  if (line.firstGlyph == 0 || line.firstGlyph == page_.glyphs.size()) {
+    ejectPage(true);
+    return;
+  }
+  // The line moves to the next sheet with the cells of its last row, so
+  // that text struck over that row there still finds what it overstrikes.
+  std::vector<StruckGlyph> moved(page_.glyphs.begin() + static_cast<std::ptrdiff_t>(line.firstGlyph),
+                                 page_.glyphs.end());
+  decltype(cellGlyph_) cells = cellGlyph_;
+  const size_t rowStart = lineStart_ - line.firstGlyph;
+  const float rowTop = lineTop_ - line.top, rowsBottom = bottom_ - line.top;
+  page_.glyphs.resize(line.firstGlyph);
+  lineStart_ = line.firstGlyph;
+  bottom_ = line.bottomAbove;
+  ejectPage(true);
+  for (StruckGlyph& g : moved) {
+    g.baseline -= line.top;
+    page_.styles |= g.style;
+    page_.glyphs.push_back(g);
+  }
+  for (int32_t& cell : cells)
+    if (cell != noGlyph) cell -= static_cast<int32_t>(line.firstGlyph);
+  cellGlyph_ = cells;
+  lineStart_ = rowStart;
+  lineTop_ = rowTop;
+  bottom_ = rowsBottom;
+  pageTouched_ = true;
 }
 
 void PrinterEmulator::ejectPage(bool evenIfBlank) {
@@ -331,12 +379,18 @@ void PrinterEmulator::ejectPage(bool evenIfBlank) {
   page_.lineHeight = lineSpacing_;
   page_.lineSqueeze = 1;
   lineTop_ = formTop_ = bottom_ = 0;
+  textLine_ = {};
   lineStart_ = 0;
   pageTouched_ = false;
 }
 
 void PrinterEmulator::finish() {
   setEncoding(encoding_);
+  if (pageEnded_) {
+    // Nothing came after the last page end: its sheet keeps all it holds.
+    pageEnded_ = false;
+    ejectPage(true);
+  }
   if (pageTouched_ && !page_.glyphs.empty()) {
     ejectPage(true);
   } else if (pagesDone_ == 0) {

@@ -8,12 +8,14 @@
 // reaches the right edge runs on at the start of the next line. Text struck
 // again after a CR or BS stays on top of what is there; each cell keeps its
 // character once (bold where struck twice, underlined where struck with _).
-// A line run on below does not count against the form unless told
-// (setEveryRowCounts): the sheet ends where the counted lines end, so the
-// sheets come out as many as a byte stream of short lines would give, with
-// every character on them. The common ESC/P control
-// codes change pitch, weight, underline and spacing; every other escape
-// sequence is consumed with its parameters and never printed.
+// A line run on below does not count against the form: the sheet ends where
+// the counted lines end, so the sheets come out as many as a byte stream of
+// short lines would give, with every character on them. A sender that
+// breaks no pages itself can say where it counted them instead
+// (setCountedPages, pageEnd): the sheets then end there and at the stream's
+// form feeds, not at the form. The common ESC/P control codes change pitch,
+// weight, underline and spacing; every other escape sequence is consumed
+// with its parameters and never printed.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -44,10 +46,23 @@ class PrinterEmulator {
   void finish();
 
   int pagesDone() const { return pagesDone_; }
-  // Whether a line run on past the right edge counts against the form as
-  // a fed line does: for a byte stream that has no form feeds of its own
-  // at its page ends, whose sheets then end where its lines fill the form.
-  void setEveryRowCounts(bool counts) { everyRowCounts_ = counts; }
+  // Whether the sheets end where the sender says its pages end (pageEnd)
+  // rather than where the lines fill the form: for a byte stream with no
+  // form feeds at its page ends, whose lines may take more rows on paper
+  // (tabs, lines past the right edge) or fewer (a CR that the sender
+  // counts as a line of its own) than the sender counted. A sheet still
+  // ends at four times the sheet's length when no page end comes, so that
+  // its lines stay legible.
+  void setCountedPages(bool counted) { countedPages_ = counted; }
+  // The sender's page ends here, after the bytes fed so far: the sheet is
+  // ejected unless nothing has been printed or fed on it since the last
+  // one (a form feed of the stream ended it already). When something is
+  // printed or fed after it, the text struck since the last line feed of
+  // the stream (a line that ran on past the edge, with its rows; the
+  // number of the next line) goes first to the top of the next sheet as it
+  // stands, unless the sheet would be left without text. When nothing is,
+  // the sheet keeps it.
+  void pageEnd();
 
  private:
   enum class State : uint8_t { text, escape, parameters, counted, packedCount, packedRun, packedLiteral, untilNul, utf8 };
@@ -63,13 +78,16 @@ class PrinterEmulator {
   void lineFeed(float points, bool counted = true);
   void endLine();
   void ejectPage(bool evenIfBlank);
+  // Ejects the sheet of a page end that something now follows (see pageEnd).
+  void beginCountedPage();
   float pitch() const;
 
   PageSink& sink_;
   PrintedPage page_;
   int pagesDone_ = 0;
-  bool everyRowCounts_ = false;
+  bool countedPages_ = false;
   bool pageTouched_ = false;  // something printed or fed since the last eject
+  bool pageEnded_ = false;    // the sender's page ended; its sheet is still in the printer
 
   // Head and paper: the top of the line on the sheet, and how far down the
   // form the counted lines reach.
@@ -85,6 +103,14 @@ class PrinterEmulator {
   std::array<int32_t, 2 * 600> cellGlyph_{};
   size_t lineStart_ = 0;  // the current line's first glyph
   float bottom_ = 0;      // the lowest edge of a line struck on the sheet
+  // Where the text line being printed began: the glyph, the top of the
+  // line and the lowest edge above it, at the last line feed of the stream
+  // (a line run on past the edge is the same line).
+  struct TextLine {
+    size_t firstGlyph = 0;
+    float top = 0, bottomAbove = 0;
+  };
+  TextLine textLine_;
 
   // Decoding.
   TextEncoding encoding_ = TextEncoding::cp437;

@@ -16,8 +16,9 @@ void FileRun::begin(const HeaderFacts& header) {
   job_.lastFileByte = 0;  // an empty file gets its form-feed code
   job_.pageNumber = 1;
   layout_.beginFile();
-  // In print mode 0 no page breaks go with the file: the form alone ends its sheets.
-  printer_.markEveryRowCounts(settings_.pmode == 0);
+  // In print mode 0 no page breaks go with the file: a rendered job's
+  // sheets end where the layout counts its pages (PageLayout::breakPage).
+  printer_.markCountedPages(settings_.pmode == 0);
   job_.pageLineCount = 0;
   if (settings_.headerOff == 1) return;
   const auto box = buildHeaderBox(header.name, header.printedAt, header.fileTime,

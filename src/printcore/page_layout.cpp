@@ -131,7 +131,10 @@ bool PageLayout::breakPage() {
     // The start page begins on the sheet that holds the header.
     if (settings_.headerOff != 1) job_.pageLineCount = 6;
     if (settings_.lineNumbersOn == 1) sendLineNumber();
-  } else if (!formFeedsOff_ && !job_.skippingPages && settings_.pmode != 0) {
+  } else if (!job_.skippingPages && settings_.pmode == 0) {
+    // No code ends the page on paper: a renderer is told where it ends.
+    output_->device().markPageEnd();
+  } else if (!formFeedsOff_ && !job_.skippingPages) {
     output_->sendFormFeedCode();
   }
   return !job_.stopAfterPage;

@@ -23,10 +23,12 @@ class JobRenderer {
   // Whether the printable bytes that follow are UTF-8 text (a file's own
   // text) or the printer's code page (headers, frames, line numbers).
   virtual void textIsUtf8(bool utf8) = 0;
-  // Whether the sender breaks no pages itself (the file as it is), so that
-  // every printed row, a line run on past the right edge too, counts
-  // against the form.
-  virtual void everyRowCounts(bool) {}
+  // Whether the sender breaks no pages itself (the file as it is) and says
+  // instead where it counted each page's end (pageEnd): the pages then end
+  // there, however many rows their lines take on paper.
+  virtual void countedPages(bool) {}
+  // The sender counted the end of a page after the bytes taken so far.
+  virtual void pageEnd() {}
   // Ends the document. False when any of it could not be written.
   virtual bool finish() = 0;
   // False once the destination refused output.

@@ -311,10 +311,16 @@ void PrinterDevice::markText(bool utf8) {
   renderer_->textIsUtf8(utf8);
 }
 
-void PrinterDevice::markEveryRowCounts(bool counts) {
+void PrinterDevice::markCountedPages(bool counted) {
   if (!renderer_ || !healthy_) return;
   renderBuffered();
-  renderer_->everyRowCounts(counts);
+  renderer_->countedPages(counted);
+}
+
+void PrinterDevice::markPageEndSlow() {
+  if (!healthy_) return;
+  renderBuffered();
+  renderer_->pageEnd();
 }
 
 void PrinterDevice::endDocument() {

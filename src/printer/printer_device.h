@@ -55,9 +55,14 @@ class PrinterDevice {
   // Tells the renderer whether the text that follows is UTF-8; nothing for
   // a raw target.
   void markText(bool utf8);
-  // Tells the renderer whether every printed row counts against the form
-  // (JobRenderer::everyRowCounts); nothing for a raw target.
-  void markEveryRowCounts(bool counts);
+  // Tells the renderer whether the pages end where the job counts them
+  // (JobRenderer::countedPages), and where it counted the end of one, in
+  // order with the bytes put so far; nothing for a raw target, whose bytes
+  // stay as they are.
+  void markCountedPages(bool counted);
+  void markPageEnd() {
+    if (renderer_) markPageEndSlow();
+  }
   // Ends the document of a rendering target, so that its last bytes are
   // buffered for the last writes; nothing for a raw target. The job's own
   // bytes must all have been put before.
@@ -134,6 +139,7 @@ class PrinterDevice {
 
  private:
   bool putSlow(uint8_t byte);
+  void markPageEndSlow();
   uint8_t* reserveSlow(size_t count);
   // Moves the unwritten bytes to the front of the buffer.
   void compact();

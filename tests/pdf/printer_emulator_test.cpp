@@ -219,3 +219,107 @@ TEST(PrinterEmulator, LinesRunOnPastTheEdgeDoNotCountAgainstTheForm) {
 
 }  // namespace
 }  // namespace kf::test
+
+namespace kf::test {
+namespace {
+
+// Prints the pieces as a sender that counts its own pages: each piece but
+// the last ends one.
+Sheets printCounted(const std::vector<std::string>& pieces) {
+  Sheets sheets;
+  PrinterEmulator printer(sheets);
+  printer.setCountedPages(true);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    printer.feed(reinterpret_cast<const uint8_t*>(pieces[i].data()), pieces[i].size());
+    if (i + 1 < pieces.size()) printer.pageEnd();
+  }
+  printer.finish();
+  return sheets;
+}
+
+std::string lines(int count, const std::string& line) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line + "\r\n";
+  return text;
+}
+
+TEST(PrinterEmulator, CountedPagesEndWhereTheSenderSaysAndNowhereElse) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::vector<std::vector<std::u32string>> sheets;  // the first and last line of each
+  };
+  const std::string full(80, 'f');
+  const Case cases[] = {
+      {"a page longer than the form stays on one sheet", {lines(69, "a") + "z\r\n", "b\r\n"},
+       {{U"a", U"z"}, {U"b", U"b"}}},
+      {"a form feed ended the sheet already", {"a\r\n\f", "b\r\n"}, {{U"a", U"a"}, {U"b", U"b"}}},
+      {"a form feed just after the page end is a sheet of its own", {"a\r\n", "\fb"},
+       {{U"a", U"a"}, {}, {U"b", U"b"}}},
+      {"a line that ran on goes with its rows to the next sheet",
+       {"top\r\n" + std::string(100, 'r'), std::string(20, 's') + "\r\nnext\r\n"},
+       {{U"top", U"top"}, {std::u32string(80, U'r'), U"next"}}},
+      {"the next line's number goes to the next sheet", {"a\n\r   62 ", "b\r\n"},
+       {{U"a", U"a"}, {U"   62 b", U"   62 b"}}},
+      {"an 80-column line before its CR LF goes too", {"a\r\n" + full + "\r", "\nb\r\n"},
+       {{U"a", U"a"}, {std::u32string(80, U'f'), U"b"}}},
+      {"a form feed after it takes it along", {"a\r\n" + full + "\r", "\f"},
+       {{U"a", U"a"}, {std::u32string(80, U'f'), std::u32string(80, U'f')}}},
+      {"with nothing after the last page end its sheet keeps it", {"a\r\n" + full + "\r", "\x1B@\r"},
+       {{U"a", std::u32string(80, U'f')}}},
+      {"... and the next line's number", {"a\n\r   62 ", ""}, {{U"a", U"   62 "}}},
+      // ... and the head goes on where it stands.
+      {"a line alone on its sheet stays there", {std::string(100, 'r'), std::string(10, 't') + "\r\n"},
+       {{std::u32string(80, U'r'), std::u32string(20, U'r')},
+        {std::u32string(20, U' ') + std::u32string(10, U't'), std::u32string(20, U' ') + std::u32string(10, U't')}}},
+  };
+  for (const Case& c : cases) {
+    const Sheets s = printCounted(c.pieces);
+    ASSERT_EQ(s.pages.size(), c.sheets.size()) << c.name;
+    for (size_t i = 0; i < s.pages.size(); ++i) {
+      const auto text = textOf(s.pages[i]);
+      if (c.sheets[i].empty()) {
+        EXPECT_TRUE(text.empty()) << c.name << ", sheet " << i;
+        continue;
+      }
+      ASSERT_FALSE(text.empty()) << c.name << ", sheet " << i;
+      EXPECT_EQ(text.front(), c.sheets[i][0]) << c.name << ", sheet " << i;
+      EXPECT_EQ(text.back(), c.sheets[i][1]) << c.name << ", sheet " << i;
+    }
+  }
+}
+
+TEST(PrinterEmulator, ALineMovedToTheNextSheetKeepsItsRowsAndCells) {
+  // Two rows of a line that ran on, then, after the page end, the rest of
+  // its last row and an underline struck over it after a CR.
+  const Sheets s = printCounted({"above\r\n" + std::string(85, 'x'), "y\r_____\r\n"});
+  ASSERT_EQ(s.pages.size(), 2u);
+  EXPECT_EQ(textOf(s.pages[0]), std::vector<std::u32string>{U"above"});
+  const auto moved = textOf(s.pages[1]);
+  ASSERT_EQ(moved.size(), 2u);
+  EXPECT_EQ(moved[0], std::u32string(80, U'x'));
+  EXPECT_EQ(moved[1], U"xxxxxy");
+  // The CR went back to the start of the moved row: the underline lies on its x's.
+  size_t underlined = 0;
+  for (const StruckGlyph& g : s.pages[1].glyphs) {
+    EXPECT_LT(g.baseline, 2 * 12.0f + 1) << "no row below the moved ones";
+    if (g.baseline > 12 && (g.style & strikeStyle::underline)) ++underlined;
+  }
+  EXPECT_EQ(underlined, 5u);
+  // The sheet the line left ends above it: nothing squeezes its lines.
+  EXPECT_FLOAT_EQ(s.pages[0].lineSqueeze, 1);
+}
+
+TEST(PrinterEmulator, CountedPagesOfManyRowsAreSetCloserAndStillEndAtFourSheets) {
+  // A page whose lines take two rows each: one sheet, its lines closer.
+  const Sheets s = printCounted({lines(60, std::string(150, 'x')), "end\r\n"});
+  ASSERT_EQ(s.pages.size(), 2u);
+  EXPECT_NEAR(s.pages[0].lineSqueeze, 66.0f / 120, 0.01f);
+  EXPECT_EQ(inkOf(s).size(), 60u * 150 + 3);
+  // No page end for far too long: the sheet ends at four times its length,
+  // whatever form length the stream set.
+  EXPECT_EQ(printCounted({"\x1B" "C\x14" + lines(66 * 4 + 10, "y")}).pages.size(), 2u);
+}
+
+}  // namespace
+}  // namespace kf::test

@@ -7,6 +7,7 @@
 #include "cli/command_line_print.h"
 #include "print/engine_fixture.h"
 #include "pdf/pdf_reader.h"
+#include "printcore/page_count.h"
 
 namespace kf::test {
 namespace {
@@ -75,35 +76,69 @@ TEST_F(PdfPrint, EveryModeGivesAsManySheetsAsItCounts) {
   }
 }
 
-TEST_F(PdfPrint, LinesWiderThanTheSheetGiveTheCountedSheetsWithEveryCharacter) {
-  // A header whose tabs run past column 80, and a file of 200-character lines.
-  std::string header, wide;
-  for (int i = 0; i < 300; ++i) {
-    header += "#define\tTCP_OPTION_" + std::to_string(i) + "\t\t\t\t\t\t\t0x" + std::to_string(1000 + i) +
-              "\t/* option " + std::to_string(i) + " end" + std::to_string(i) + " */\n";
-    const std::string tag = "L" + std::to_string(1000 + i);
-    wide += tag + std::string(190, 'w') + "E" + std::to_string(1000 + i) + "\n";
+// Files whose lines take more rows on paper than the count gives them (tabs
+// past column 80, lines wider than the sheet) or fewer (an 80-character line
+// before its CR LF counts twice), each line with a tag that must come out.
+// No file ends just where a page does, which would give an empty sheet of
+// its own (as counted) after the last.
+struct WideFile {
+  const char* name;
+  std::string text;
+  std::vector<std::string> tags;
+};
+
+std::vector<WideFile> wideFiles() {
+  WideFile header{"TCP.H", {}, {}}, crlf{"CRLF.TXT", {}, {}}, wide{"WIDE.TXT", {}, {}};
+  for (int i = 0; i < 299; ++i) {
+    const std::string n = std::to_string(1000 + i);
+    header.text += "#define\tTCP_OPTION_" + n + "\t\t\t\t\t\t\t0x" + n + "\t/* option " + n + " end" + n + " */\n";
+    header.tags.push_back("TCP_OPTION_" + n);
+    header.tags.push_back("end" + n + " */");
+    crlf.text += "B" + n + std::string(70, 'c') + "E" + n + "\r\n";
+    crlf.tags.push_back("B" + n + "cc");
+    crlf.tags.push_back("cE" + n);
+    wide.text += "L" + n + std::string(190, 'w') + "E" + n + "\n";
+    wide.tags.push_back("L" + n + "ww");
+    wide.tags.push_back("wE" + n);
   }
-  files.write("TCP.H", header);
-  files.write("WIDE.TXT", wide);
-  for (const char* name : {"TCP.H", "WIDE.TXT"}) {
-    const std::vector<int> counted = countedPages({}, name);
-    // Modes 1 to 3 break the pages themselves; in mode 0 the form alone ends
-    // the sheets, a run-on row counting as the count counts it.
-    for (int mode = std::string(name) == "TCP.H" ? 1 : 0; mode < 4; ++mode) {
-      ASSERT_EQ(run({"--print", "--pmode", std::to_string(mode), "--output", printed.file("job.pdf"), name}), 0);
-      EXPECT_EQ(pdfPageCount(printed.file("job.pdf")), counted[static_cast<size_t>(mode)]) << name << mode;
-    }
-    // The lines of a sheet that holds run-on lines are set closer: read at their columns.
-    const std::string text = pdfText(printed.file("job.pdf"), true);
-    // pdftotext ends each page with a form feed: no page is without text.
-    size_t start = 0;
-    for (size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1)
-      EXPECT_NE(text.find_first_not_of(" \n", start), end) << name << ": an empty sheet";
-    for (int i = 0; i < 300; ++i) {
-      const std::string last = std::string(name) == "TCP.H" ? "end" + std::to_string(i) + " */"
-                                                           : "E" + std::to_string(1000 + i);
-      EXPECT_NE(text.find(last), std::string::npos) << name << ": " << last;
+  return {header, crlf, wide};
+}
+
+TEST_F(PdfPrint, LinesWiderOrNarrowerOnPaperThanCountedGiveTheCountedSheetsWithEveryCharacter) {
+  for (const WideFile& file : wideFiles()) files.write(file.name, file.text);
+  for (const WideFile& file : wideFiles()) {
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, {"--no-header"}, {"--line-numbers"}}) {
+      const std::string label = std::string(file.name) + (options.empty() ? "" : " " + options[0]);
+      const std::vector<int> counted = countedPages(options, file.name);
+      for (int mode = 0; mode < 4; ++mode) {
+        std::vector<std::string> args{"--print", "--pmode", std::to_string(mode), "--output", printed.file("job.pdf")};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(file.name);
+        ASSERT_EQ(run(args), 0) << err.str();
+        EXPECT_EQ(pdfPageCount(printed.file("job.pdf")), counted[static_cast<size_t>(mode)])
+            << label << ", mode " << mode;
+        // The lines of a sheet that holds run-on lines are set closer: read at their columns.
+        const std::string text = pdfText(printed.file("job.pdf"), true);
+        // pdftotext ends each page with a form feed: no page is without text.
+        size_t start = 0;
+        for (size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1)
+          EXPECT_NE(text.find_first_not_of(" \n", start), end) << label << ", mode " << mode << ": an empty sheet";
+        // A tag may be cut where its line runs on at the right edge.
+        std::string joined;
+        for (char ch : text)
+          if (ch != '\n' && ch != '\f') joined += ch;
+        for (const std::string& tag : file.tags)
+          EXPECT_NE(joined.find(tag), std::string::npos) << label << ", mode " << mode << ": " << tag;
+      }
+      // A range ends on a page end in mid-line too: the pages asked for, none empty.
+      std::vector<std::string> args{"--print", "--pmode", "0", "--pages", "2-3", "--output", printed.file("range.pdf")};
+      args.insert(args.end(), options.begin(), options.end());
+      args.push_back(file.name);
+      ASSERT_EQ(run(args), 0) << err.str();
+      EXPECT_EQ(pdfPageCount(printed.file("range.pdf")), 2) << label;
+      const std::string range = pdfText(printed.file("range.pdf"), true);
+      EXPECT_NE(range.find_first_not_of(" \n", range.find('\f') + 1), range.rfind('\f')) << label << ": an empty sheet";
     }
   }
 }
@@ -196,6 +231,29 @@ TEST_F(PdfScreenJob, MarkedFilesArriveAsOneDocument) {
   const std::string text = pdfText(pdf, false);
   EXPECT_NE(text.find("second file"), std::string::npos);
   EXPECT_NE(text.find("ONE.TXT"), std::string::npos);
+}
+
+// The screen job takes the file a byte at a time: its sheets too are the
+// pages the count gives, in print mode 0 and in the modes that break pages.
+TEST_F(PdfScreenJob, WideLinesGiveTheCountedSheetsInEveryMode) {
+  const std::vector<WideFile> wide = wideFiles();
+  std::vector<std::string> names;
+  for (const WideFile& file : wide) {
+    drive.write(file.name, file.text);
+    names.push_back(file.name);
+  }
+  showList(names);
+  for (size_t k = 0; k < wide.size(); ++k) {
+    for (uint8_t mode : {0, 1}) {
+      settings.pmode = mode;
+      PageCounter counter(settings);
+      counter.add(reinterpret_cast<const uint8_t*>(wide[k].text.data()), wide[k].text.size());
+      mark(k);
+      engine.runPrintJob(false);
+      EXPECT_EQ(pdfPageCount(printerFolder.file("job.pdf")), static_cast<int>(counter.pages(mode)))
+          << wide[k].name << ", mode " << int{mode};
+    }
+  }
 }
 
 // A PDF printer that fails on the way: the first run takes 3000 bytes of
