@@ -136,12 +136,6 @@ double FontProgram::advance(uint32_t glyph) const {
   return advances_[glyph] / upem_;
 }
 
-void FontProgram::use(uint32_t glyph, char32_t ch) {
-  if (glyph >= glyphCount_ || used_[glyph]) return;
-  used_[glyph] = ch ? ch : 0xFFFD;
-  anyUsed_ = true;
-}
-
 std::string FontProgram::outline(uint32_t glyph) {
   PathText path;
   hb_font_get_glyph_shape(font_, glyph, pathFuncs(), &path);

@@ -39,7 +39,11 @@ class FontProgram {
   // How far a glyph advances, in ems.
   double advance(uint32_t glyph) const;
   // Marks a glyph as used in the text, standing for `ch`.
-  void use(uint32_t glyph, char32_t ch);
+  void use(uint32_t glyph, char32_t ch) {
+    if (glyph >= glyphCount_ || used_[glyph]) return;
+    used_[glyph] = ch ? ch : 0xFFFD;
+    anyUsed_ = true;
+  }
   // The glyph's outline as PDF path operators in font units, filled
   // with the nonzero rule.
   std::string outline(uint32_t glyph);

@@ -140,6 +140,10 @@ struct PdfPages::Impl {
   double pdfY(float top, float squeeze) const { return paper.height - (place.top + top * squeeze * place.scale); }
 
   void putCode(uint32_t code, int size) {
+    if (size == 1 && code != '(' && code != ')' && code != '\\') {
+      content.push_back(static_cast<char>(code));
+      return;
+    }
     char bytes[4];
     int n = 0;
     for (int i = size - 1; i >= 0; --i) {

@@ -45,10 +45,11 @@ void PrinterEmulator::setEncoding(TextEncoding encoding) {
 }
 
 float PrinterEmulator::pitch() const {
-  // Characters per inch: pica 10, elite 12, condensed pica 17.14, condensed elite 20.
-  float cpi = elite_ ? 12.0f : 10.0f;
-  if (condensed_) cpi = elite_ ? 20.0f : 17.14f;
-  return pointsPerInch / cpi;
+  // Characters per inch: pica 10, elite 12, condensed pica 17.14, condensed
+  // elite 20. Every character struck asks, so the widths are worked out once.
+  static constexpr float widths[4] = {pointsPerInch / 10.0f, pointsPerInch / 12.0f, pointsPerInch / 17.14f,
+                                      pointsPerInch / 20.0f};
+  return widths[(condensed_ ? 2 : 0) + (elite_ ? 1 : 0)];
 }
 
 void PrinterEmulator::feed(const uint8_t* bytes, size_t count) {
@@ -298,7 +299,15 @@ void PrinterEmulator::strike(char32_t ch) {
   // Blanks are kept too: the words of a line then go out as one run of text
   // instead of a position for each word.
   there = static_cast<int32_t>(page_.glyphs.size());
-  page_.glyphs.push_back({x, lineTop_ + baselineOffset, pitch(), static_cast<uint8_t>(cells), ch, style});
+  if (cell < cellGlyph_.size()) cellsInUse_ = std::max(cellsInUse_, cell + 1);
+  // Filled in place, field by field: the hot path of every character printed.
+  StruckGlyph& fresh = page_.glyphs.emplace_back();
+  fresh.x = x;
+  fresh.baseline = lineTop_ + baselineOffset;
+  fresh.pitch = pitch();
+  fresh.cells = static_cast<uint8_t>(cells);
+  fresh.ch = ch;
+  fresh.style = style;
   page_.styles |= style;
 }
 
@@ -309,7 +318,8 @@ void PrinterEmulator::endLine() {
   const auto byX = [](const StruckGlyph& a, const StruckGlyph& b) { return a.x < b.x; };
   if (!std::is_sorted(first, page_.glyphs.end(), byX)) std::stable_sort(first, page_.glyphs.end(), byX);
   lineStart_ = page_.glyphs.size();
-  cellGlyph_.fill(noGlyph);
+  std::fill(cellGlyph_.begin(), cellGlyph_.begin() + static_cast<std::ptrdiff_t>(cellsInUse_), noGlyph);
+  cellsInUse_ = 0;
 }
 
 void PrinterEmulator::lineFeed(float points, bool counted) {
@@ -361,6 +371,7 @@ void PrinterEmulator::beginCountedPage() {
   for (int32_t& cell : cells)
     if (cell != noGlyph) cell -= static_cast<int32_t>(line.firstGlyph);
   cellGlyph_ = cells;
+  cellsInUse_ = cellGlyph_.size();
   lineStart_ = rowStart;
   lineTop_ = rowTop;
   bottom_ = rowsBottom;

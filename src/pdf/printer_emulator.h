@@ -101,6 +101,7 @@ class PrinterEmulator {
   // half points), for overstrike; noGlyph where none is.
   static constexpr int32_t noGlyph = -1;
   std::array<int32_t, 2 * 600> cellGlyph_{};
+  size_t cellsInUse_ = 0;  // cellGlyph_ holds noGlyph from here on
   size_t lineStart_ = 0;  // the current line's first glyph
   float bottom_ = 0;      // the lowest edge of a line struck on the sheet
   // Where the text line being printed began: the glyph, the top of the
