@@ -17,6 +17,22 @@ const char* codeSpace(const FontCodes& codes) {
                          : "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
 }
 
+// The opening of a CMap program: its name and kind, and the codes it reads.
+std::string cmapBegin(const char* ordering, const char* name, int type, const FontCodes& codes) {
+  std::string map =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (";
+  map += ordering;
+  map += ") /Supplement 0 >> def\n/CMapName /";
+  map += name;
+  map += " def\n/CMapType ";
+  appendNumber(map, uint64_t(type));
+  map += " def\n";
+  map += codeSpace(codes);
+  return map;
+}
+constexpr const char* cmapEnd = "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+
 // Entries of a CMap in blocks of at most 100, as the format asks.
 class CMapEntries {
  public:
@@ -43,11 +59,7 @@ class CMapEntries {
 
 // The font's encoding: which glyph each code draws.
 std::string encodingMap(FontProgram& font, const FontCodes& codes) {
-  std::string map =
-      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-      "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> def\n"
-      "/CMapName /Kestrafon-Text def\n/CMapType 1 def\n";
-  map += codeSpace(codes);
+  std::string map = cmapBegin("Identity", "Kestrafon-Text", 1, codes);
   {
     CMapEntries singles(map, "cidchar");
     for (char32_t c = 0; c < 128; ++c) {
@@ -61,7 +73,7 @@ std::string encodingMap(FontProgram& font, const FontCodes& codes) {
     }
   }
   map += "1 begincidrange\n<8000> <FFFF> 0\nendcidrange\n";
-  map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  map += cmapEnd;
   return map;
 }
 
@@ -89,11 +101,7 @@ std::string subsetTag(const FontProgram& font) {
 }
 
 std::string toUnicodeMap(FontProgram& font, const FontCodes& codes) {
-  std::string map =
-      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n";
-  map += codeSpace(codes);
+  std::string map = cmapBegin("UCS", "Adobe-Identity-UCS", 2, codes);
   {
     CMapEntries chars(map, "bfchar");
     auto add = [&](uint32_t code, int bytes, char32_t ch) {
@@ -110,7 +118,7 @@ std::string toUnicodeMap(FontProgram& font, const FontCodes& codes) {
     for (uint32_t g = 0; g < used.size(); ++g)
       if (used[g]) add(codes.oneByte() ? 0x8000 | g : g, 2, used[g]);
   }
-  map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  map += cmapEnd;
   return map;
 }
 
