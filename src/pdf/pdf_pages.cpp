@@ -104,15 +104,16 @@ struct PdfPages::Impl {
       d = r->drawn;
       return true;
     }
-    if (!work(g, heavy, d)) return false;
+    if (!lookUpDrawing(g, heavy, d)) return false;
     if (r) *r = {d, g.pitch, g.cells};
     return true;
   }
 
-  bool work(const StruckGlyph& g, bool heavy, Drawn& d) {
+  bool lookUpDrawing(const StruckGlyph& g, bool heavy, Drawn& d) {
     d.font = heavy && bold >= 0 ? bold : regular;
     d.madeBold = heavy && bold < 0;
-    const FontProgram::Glyph* glyph = d.font >= 0 ? &fonts[static_cast<size_t>(d.font)].program->glyphOf(g.ch) : nullptr;
+    const FontProgram::Glyph* glyph =
+        d.font >= 0 ? &fonts[static_cast<size_t>(d.font)].program->glyphOf(g.ch) : nullptr;
     if (!glyph || glyph->id == 0) {
       d.font = fallbackFor(g.ch);
       if (d.font < 0) return false;
