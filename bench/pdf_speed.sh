@@ -19,6 +19,7 @@
 # told; BIG_MB= leaves them out too). Sizes are in MiB.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+. "$here/bench/texts.sh"
 big_sizes="${BIG_MB-200 2000}"
 if [ "${1:-}" = --quick ]; then big_sizes=""; shift; fi
 size_mb="${1:-20}"
@@ -41,23 +42,7 @@ cd "$work"
 size_name() { if [ "$1" -ge 1000 ] && [ $(($1 % 1000)) = 0 ]; then echo "$(($1 / 1000)) GB"; else echo "$1 MB"; fi; }
 
 echo "making a $(size_name "$size_mb") text file..." >&2
-awk -v bytes="$((size_mb * 1024 * 1024))" 'BEGIN {
-  srand(7);
-  n = split("the quick brown fox jumps over lazy dog print page header line number mode filter text file system spooler buffer column", w, " ");
-  total = 0;
-  while (total < bytes) {
-    r = rand();
-    if (r < 0.08) line = "";
-    else {
-      words = 3 + int(rand() * 10);
-      line = (rand() < 0.3) ? "    " : "";
-      for (i = 0; i < words; i++) line = line (i ? " " : "") w[1 + int(rand() * n)];
-    }
-    if (total + length(line) + 1 > bytes) line = substr(line, 1, bytes - total - 1);
-    print line;
-    total += length(line) + 1;
-  }
-}' > text.txt
+prose_text "$((size_mb * 1024 * 1024))" 0 > text.txt
 cat text.txt > /dev/null
 
 # One timed run: sets secs, peak_kib and status (the command's exit status).
@@ -68,7 +53,6 @@ timed() {
   "$gnu_time" -f "%e %M" -o timing "$@" >/dev/null 2>&1 || status=$?
   read -r secs peak_kib < <(tail -n 1 timing)
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 pages_of() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ { print $2 }'; }
 
 # Each through sh, so that all pay the same start.

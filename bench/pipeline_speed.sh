@@ -14,6 +14,7 @@
 #     kestrafon and screen_job_speed)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+. "$here/bench/texts.sh"
 before="${1:?usage: $0 BEFORE_BUILD [AFTER_BUILD] [SIZE_MB] [RUNS]}"
 after="${2:-$here/build}"
 size_mb="${3:-200}"
@@ -35,37 +36,8 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home" TZ=UTC LC_ALL=C
 unset VIRUZORE KESTRAFON_PRINTER
 
 echo "making the ${size_mb} MB text files..." >&2
-awk -v bytes="$((size_mb * 1024 * 1024))" 'BEGIN {
-  srand(7);
-  n = split("the quick brown fox jumps over lazy dog print page header line number mode filter text file system spooler buffer column", w, " ");
-  total = 0;
-  while (total < bytes) {
-    r = rand();
-    if (r < 0.08) line = "";
-    else {
-      words = (r < 0.10) ? 16 + int(rand() * 15) : 3 + int(rand() * 10);
-      line = (rand() < 0.3) ? "    " : "";
-      for (i = 0; i < words; i++) line = line (i ? " " : "") w[1 + int(rand() * n)];
-    }
-    if (total + length(line) + 1 > bytes) line = substr(line, 1, bytes - total - 1);
-    print line;
-    total += length(line) + 1;
-  }
-}' > text.txt
-awk -v bytes="$((size_mb * 1024 * 1024))" 'BEGIN {
-  srand(5);
-  n = split("int char return if else for while value count page line buffer printer file size the of", w, " ");
-  total = 0;
-  while (total < bytes) {
-    k = 1 + int(rand() * 6); line = "";
-    for (i = 0; i < k; i++) line = line (i ? " " : "") w[1 + int(rand() * n)];
-    r = rand();
-    if (r < 0.5) line = "\t" line; else if (r < 0.8) line = w[1 + int(rand() * n)] "\t" line;
-    if (total + length(line) + 1 > bytes) line = substr(line, 1, bytes - total - 1);
-    print line;
-    total += length(line) + 1;
-  }
-}' > short.txt
+prose_text "$((size_mb * 1024 * 1024))" > text.txt
+tab_text "$((size_mb * 1024 * 1024))" > short.txt
 cat text.txt short.txt > /dev/null  # into the page cache for every command alike
 
 # Seconds of one command (its output thrown away).
@@ -76,7 +48,6 @@ seconds() {
   end=$(date +%s.%N)
   awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", e - s }'
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 print_job() { "$1/kestrafon" --print text.txt --pmode 2 --line-numbers --output out; }
 count_job() { "$1/kestrafon" --count text.txt; }

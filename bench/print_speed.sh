@@ -14,6 +14,7 @@
 #   bench/print_speed.sh [SIZE_MB] [RUNS]      (defaults 200 and 5)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+. "$here/bench/texts.sh"
 size_mb="${1:-200}"
 runs="${2:-5}"
 kestrafon="${KESTRAFON:-$here/build/kestrafon}"
@@ -30,42 +31,10 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/kestrafon-bench-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# Text like source and prose: lines of 0 to ~140 characters, some indented,
-# some blank, a few longer than a print line. The same file on every run.
+# Prose and source-like lines, and short lines with tabs (bench/texts.sh).
 echo "making two ${size_mb} MB text files..." >&2
-awk -v bytes="$((size_mb * 1024 * 1024))" 'BEGIN {
-  srand(7);
-  n = split("the quick brown fox jumps over lazy dog print page header line number mode filter text file system spooler buffer column", w, " ");
-  total = 0;
-  while (total < bytes) {
-    r = rand();
-    if (r < 0.08) line = "";
-    else {
-      words = (r < 0.10) ? 16 + int(rand() * 15) : 3 + int(rand() * 10);
-      line = (rand() < 0.3) ? "    " : "";
-      for (i = 0; i < words; i++) line = line (i ? " " : "") w[1 + int(rand() * n)];
-    }
-    if (total + length(line) + 1 > bytes) line = substr(line, 1, bytes - total - 1);
-    print line;
-    total += length(line) + 1;
-  }
-}' > text.txt
-# Short lines (about 19 characters) with a tab in four of five: the tab
-# leading the line or after its first word.
-awk -v bytes="$((size_mb * 1024 * 1024))" 'BEGIN {
-  srand(5);
-  n = split("int char return if else for while value count page line buffer printer file size the of", w, " ");
-  total = 0;
-  while (total < bytes) {
-    k = 1 + int(rand() * 6); line = "";
-    for (i = 0; i < k; i++) line = line (i ? " " : "") w[1 + int(rand() * n)];
-    r = rand();
-    if (r < 0.5) line = "\t" line; else if (r < 0.8) line = w[1 + int(rand() * n)] "\t" line;
-    if (total + length(line) + 1 > bytes) line = substr(line, 1, bytes - total - 1);
-    print line;
-    total += length(line) + 1;
-  }
-}' > tabs.txt
+prose_text "$((size_mb * 1024 * 1024))" > text.txt
+tab_text "$((size_mb * 1024 * 1024))" > tabs.txt
 cat text.txt tabs.txt > /dev/null  # into the page cache for every command alike
 
 # One timed run: prints "SECONDS PEAK_KB".
@@ -82,7 +51,6 @@ timed() {
     echo "$(echo "$end - $start" | bc) 0"
   fi
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # Each through sh, so that all pay the same start.
 ok=1
