@@ -169,7 +169,7 @@ MenuEnd PrintEngine::showPrintMenu() {
       break;
     }
     if (e.action == PullDownAction::choose && e.item == 3) {
-      settings_.pmode = settings_.pmode >= 3 ? 0 : static_cast<uint8_t>(settings_.pmode + 1);
+      settings_.pmode = nextPrintMode(settings_.pmode);
       browser_.drawStatusLine();
       continue;
     }

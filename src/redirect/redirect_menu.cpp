@@ -72,7 +72,7 @@ MenuEnd Redirect::showRedirectMenu() {
       break;
     }
     if (ascii == 'M') {
-      settings_.pmode = settings_.pmode >= 3 ? 0 : static_cast<uint8_t>(settings_.pmode + 1);
+      settings_.pmode = nextPrintMode(settings_.pmode);
       browser_.drawStatusLine();
     } else if (ascii >= '0' && ascii <= '3') {
       settings_.pmode = static_cast<uint8_t>(ascii - '0');

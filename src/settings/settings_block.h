@@ -92,4 +92,7 @@ static_assert(offsetof(SettingsBlock, reservedText) == 214);
 // Flags are bytes holding 0 or 1; a toggle turns 1 into 0 and anything else into 1.
 inline uint8_t toggled(uint8_t flag) { return flag == 1 ? 0 : 1; }
 
+// The print mode after `pmode`, 3 going round to 0.
+inline uint8_t nextPrintMode(uint8_t pmode) { return pmode >= 3 ? 0 : static_cast<uint8_t>(pmode + 1); }
+
 }  // namespace kf

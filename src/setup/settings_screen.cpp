@@ -133,7 +133,7 @@ std::optional<KeyCode> SettingsEditors::waitSettingsKey() {
 Outcome SettingsEditors::actOnSettingsKey(uint8_t key) {
   switch (key) {
     case 'B': browser_.toggleBoxSet(); break;
-    case 'P': settings_.pmode = settings_.pmode >= 3 ? 0 : static_cast<uint8_t>(settings_.pmode + 1); break;
+    case 'P': settings_.pmode = nextPrintMode(settings_.pmode); break;
     case 'E': boxCharEditor(); break;
     case 'H': settings_.headerOff = toggled(settings_.headerOff); break;
     case 'C': return colourEditor();

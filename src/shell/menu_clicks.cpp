@@ -18,7 +18,7 @@ void CommandInput::statusLineClick() {
   const ScreenStateGuard saved(screen_);
   const int col = screen_.mouseX / 8;
   if (col >= 1 && col <= 12) {
-    settings_.pmode = settings_.pmode >= 3 ? 0 : static_cast<uint8_t>(settings_.pmode + 1);
+    settings_.pmode = nextPrintMode(settings_.pmode);
   } else if (col >= 14 && col <= 26) {
     browser_.toggleHeader();
   } else if (col >= 28 && col <= 40) {
