@@ -33,6 +33,20 @@ class BoxWriter {
     out_[at_++] = 0x0D;
     out_[at_++] = 0x0A;
   }
+  // A rule across the box's four columns (15, 25, 10 and 23 wide), with
+  // its corners or joins at the edges and between the columns.
+  void rule(uint8_t left, uint8_t first, uint8_t second, uint8_t third, uint8_t right) {
+    frame(left);
+    frame(0xC4, 15);
+    frame(first);
+    frame(0xC4, 25);
+    frame(second);
+    frame(0xC4, 10);
+    frame(third);
+    frame(0xC4, 23);
+    frame(right);
+    lineEnd();
+  }
 
  private:
   std::array<uint8_t, headerBoxBytes>& out_;
@@ -88,12 +102,8 @@ std::array<uint8_t, headerBoxBytes> buildHeaderBox(const uint8_t* name, const Lo
   std::array<uint8_t, headerBoxBytes> box{};
   BoxWriter w(box, boxChars);
 
-  w.frame(0xDA);
-  w.frame(0xC4, 15);
-  w.frame(0xC2);
-  w.frame(0xC4, 60);
-  w.frame(0xBF);
-  w.lineEnd();
+  // The top rule joins only after the first column: the name row has one field.
+  w.rule(0xDA, 0xC2, 0xC4, 0xC4, 0xBF);
 
   w.frame(0xB3);
   w.text(" Filename:     ");
@@ -105,16 +115,7 @@ std::array<uint8_t, headerBoxBytes> buildHeaderBox(const uint8_t* name, const Lo
   w.frame(0xB3);
   w.lineEnd();
 
-  w.frame(0xC3);
-  w.frame(0xC4, 15);
-  w.frame(0xC5);
-  w.frame(0xC4, 25);
-  w.frame(0xC2);
-  w.frame(0xC4, 10);
-  w.frame(0xC2);
-  w.frame(0xC4, 23);
-  w.frame(0xB4);
-  w.lineEnd();
+  w.rule(0xC3, 0xC5, 0xC2, 0xC2, 0xB4);
 
   w.frame(0xB3);
   w.text(" Current date: ");
@@ -132,16 +133,7 @@ std::array<uint8_t, headerBoxBytes> buildHeaderBox(const uint8_t* name, const Lo
   w.frame(0xB3);
   w.lineEnd();
 
-  w.frame(0xC0);
-  w.frame(0xC4, 15);
-  w.frame(0xC1);
-  w.frame(0xC4, 25);
-  w.frame(0xC1);
-  w.frame(0xC4, 10);
-  w.frame(0xC1);
-  w.frame(0xC4, 23);
-  w.frame(0xD9);
-  w.lineEnd();
+  w.rule(0xC0, 0xC1, 0xC1, 0xC1, 0xD9);
 
   w.lineEnd();
   return box;
