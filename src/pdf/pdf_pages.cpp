@@ -3,7 +3,9 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "pdf/fallback_fonts.h"
@@ -162,22 +164,23 @@ struct PdfPages::Impl {
     content.append(bytes, static_cast<size_t>(n));
   }
 
-  void putMatrix(double a, double d, double x, double y) {
-    appendNumber(content, a);
-    content += " 0 0 ";
-    appendNumber(content, d);
-    content += ' ';
-    appendNumber(content, x, 2);
-    content += ' ';
-    appendNumber(content, y, 2);
-  }
-
   // Appends `value` as written with `decimals` places, and gives it back.
   double putRounded(double value, int decimals) {
     const double unit = decimals == 2 ? 100 : 1000;
     const double rounded = std::round(value * unit) / unit;
     appendNumber(content, rounded, decimals);
     return rounded;
+  }
+
+  // Appends the matrix "a 0 0 d x y", and gives back x and y as written.
+  std::pair<double, double> putMatrix(double a, double d, double x, double y) {
+    appendNumber(content, a);
+    content += " 0 0 ";
+    appendNumber(content, d);
+    content += ' ';
+    const double writtenX = putRounded(x, 2);
+    content += ' ';
+    return {writtenX, putRounded(y, 2)};
   }
 
   // The text of the page, each character once, in runs of one font and
@@ -228,13 +231,7 @@ struct PdfPages::Impl {
           lineY += putRounded((y - lineY) / height, 3) * height;
           content += " Td (";
         } else {
-          appendNumber(content, d.width);
-          content += " 0 0 ";
-          appendNumber(content, height);
-          content += ' ';
-          lineX = putRounded(x, 2);
-          content += ' ';
-          lineY = putRounded(y, 2);
+          std::tie(lineX, lineY) = putMatrix(d.width, height, x, y);
           content += " Tm (";
           haveMatrix = true;
           matrixWidth = d.width;
